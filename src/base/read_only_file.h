@@ -1,0 +1,34 @@
+#pragma once
+// A file opened for reading only, without denying other openers; closed on every road out.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "base/text.h"
+
+namespace tessvar {
+
+class ReadOnlyFile {
+ public:
+  // Opens `path` (system code page) for reading; an empty path fails. Any thread.
+  explicit ReadOnlyFile(const Text& path);
+  ~ReadOnlyFile();
+  ReadOnlyFile(const ReadOnlyFile&) = delete;
+  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+  // True when the open succeeded. Any thread.
+  bool isOpen() const;
+  // The file's length in bytes, or nothing when it cannot be taken. Any thread.
+  std::optional<std::int64_t> length() const;
+  // Reads from the current position until `size` bytes or the end of the file; the count read
+  // (0 at the end), or nothing on a read error. Interrupted reads are retried. Any thread.
+  std::optional<std::size_t> read(void* buffer, std::size_t size);
+  // As read, from `offset`, leaving the current position alone. Any thread.
+  std::optional<std::size_t> readAt(std::int64_t offset, void* buffer, std::size_t size);
+
+ private:
+  std::intptr_t handle_;
+};
+
+}  // namespace tessvar

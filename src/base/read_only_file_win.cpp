@@ -1,0 +1,74 @@
+#include <windows.h>
+
+#include <algorithm>
+
+#include "base/read_only_file.h"
+
+namespace tessvar {
+namespace {
+
+HANDLE asHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+// One ReadFile call takes at most a DWORD's worth.
+constexpr std::size_t kMaxPiece = 1u << 30;
+
+}  // namespace
+
+ReadOnlyFile::ReadOnlyFile(const Text& path)
+    : handle_(reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE)) {
+  if (path.empty()) return;
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  handle_ = reinterpret_cast<std::intptr_t>(file);
+}
+
+ReadOnlyFile::~ReadOnlyFile() {
+  if (isOpen()) CloseHandle(asHandle(handle_));
+}
+
+bool ReadOnlyFile::isOpen() const { return asHandle(handle_) != INVALID_HANDLE_VALUE; }
+
+std::optional<std::int64_t> ReadOnlyFile::length() const {
+  LARGE_INTEGER size{};
+  if (!isOpen() || !GetFileSizeEx(asHandle(handle_), &size)) return std::nullopt;
+  return static_cast<std::int64_t>(size.QuadPart);
+}
+
+std::optional<std::size_t> ReadOnlyFile::read(void* buffer, std::size_t size) {
+  if (!isOpen()) return std::nullopt;
+  auto* bytes = static_cast<char*>(buffer);
+  std::size_t done = 0;
+  while (done < size) {
+    DWORD got = 0;
+    const DWORD piece = static_cast<DWORD>(std::min(size - done, kMaxPiece));
+    if (!ReadFile(asHandle(handle_), bytes + done, piece, &got, nullptr)) return std::nullopt;
+    if (got == 0) break;
+    done += got;
+  }
+  return done;
+}
+
+std::optional<std::size_t> ReadOnlyFile::readAt(std::int64_t offset, void* buffer,
+                                                std::size_t size) {
+  if (!isOpen() || offset < 0) return std::nullopt;
+  auto* bytes = static_cast<char*>(buffer);
+  std::size_t done = 0;
+  while (done < size) {
+    OVERLAPPED at{};
+    const auto position = static_cast<std::uint64_t>(offset) + done;
+    at.Offset = static_cast<DWORD>(position & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(position >> 32);
+    DWORD got = 0;
+    const DWORD piece = static_cast<DWORD>(std::min(size - done, kMaxPiece));
+    if (!ReadFile(asHandle(handle_), bytes + done, piece, &got, &at)) {
+      if (GetLastError() == ERROR_HANDLE_EOF) break;
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    done += got;
+  }
+  return done;
+}
+
+}  // namespace tessvar

@@ -1,0 +1,23 @@
+#pragma once
+// The digest of one whole file through the cryptographic provider.
+
+#include <cstdint>
+
+#include "base/progress_bar.h"
+#include "base/text.h"
+#include "digest/crypto_provider.h"
+
+namespace tessvar {
+
+inline constexpr std::int32_t kProviderChunkSize = 4194304;  // 4 MiB
+
+// The digest of the whole file at `filePath` as lowercase hexadecimal text, read in chunks of
+// `chunkSize` bytes; `progressBar`, when given, receives the percentage read after every chunk.
+// The empty text when the provider fails or the file cannot be opened or read to its end: no
+// digest of part of a file is ever returned. Any thread.
+Text digestFileWithProvider(const Text& filePath, std::uint32_t algorithm = kCalgMd5,
+                            ProgressBar* progressBar = nullptr,
+                            std::int32_t chunkSize = kProviderChunkSize,
+                            CryptoProvider& provider = systemCryptoProvider());
+
+}  // namespace tessvar
