@@ -19,16 +19,21 @@ class ReadOnlyFile {
 
   // True when the open succeeded. Any thread.
   bool isOpen() const;
+  // The system's reason when the open failed. Any thread.
+  const Text& openError() const { return openError_; }
   // The file's length in bytes, or nothing when it cannot be taken. Any thread.
   std::optional<std::int64_t> length() const;
   // Reads from the current position until `size` bytes or the end of the file; the count read
-  // (0 at the end), or nothing on a read error. Interrupted reads are retried. Any thread.
+  // (0 at the end), or nothing on a read error. Interrupted reads are retried, and once the end
+  // has been seen no further system call is made. Any thread.
   std::optional<std::size_t> read(void* buffer, std::size_t size);
   // As read, from `offset`, leaving the current position alone. Any thread.
   std::optional<std::size_t> readAt(std::int64_t offset, void* buffer, std::size_t size);
 
  private:
   std::intptr_t handle_;
+  bool atEnd_ = false;
+  Text openError_;
 };
 
 }  // namespace tessvar

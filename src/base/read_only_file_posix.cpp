@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "base/new_file.h"
 #include "base/read_only_file.h"
 
 namespace tessvar {
@@ -35,9 +36,11 @@ ReadOnlyFile::ReadOnlyFile(const Text& path) : handle_(kClosed) {
   do {
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return;
+  if (fd < 0) {
+    openError_ = lastSystemErrorText();
+    return;
+  }
   handle_ = fd;
-  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 
 ReadOnlyFile::~ReadOnlyFile() {
@@ -54,9 +57,13 @@ std::optional<std::int64_t> ReadOnlyFile::length() const {
 
 std::optional<std::size_t> ReadOnlyFile::read(void* buffer, std::size_t size) {
   if (!isOpen()) return std::nullopt;
+  if (atEnd_) return 0;
   auto* bytes = static_cast<char*>(buffer);
   const int fd = static_cast<int>(handle_);
-  return readFully(size, [&](std::size_t done) { return ::read(fd, bytes + done, size - done); });
+  const auto got =
+      readFully(size, [&](std::size_t done) { return ::read(fd, bytes + done, size - done); });
+  if (got && *got < size) atEnd_ = true;
+  return got;
 }
 
 std::optional<std::size_t> ReadOnlyFile::readAt(std::int64_t offset, void* buffer,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/new_file.h"
 #include "base/read_only_file.h"
 
 namespace tessvar {
@@ -21,6 +22,7 @@ ReadOnlyFile::ReadOnlyFile(const Text& path)
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   handle_ = reinterpret_cast<std::intptr_t>(file);
+  if (!isOpen()) openError_ = lastSystemErrorText();
 }
 
 ReadOnlyFile::~ReadOnlyFile() {
@@ -37,13 +39,17 @@ std::optional<std::int64_t> ReadOnlyFile::length() const {
 
 std::optional<std::size_t> ReadOnlyFile::read(void* buffer, std::size_t size) {
   if (!isOpen()) return std::nullopt;
+  if (atEnd_) return 0;
   auto* bytes = static_cast<char*>(buffer);
   std::size_t done = 0;
   while (done < size) {
     DWORD got = 0;
     const DWORD piece = static_cast<DWORD>(std::min(size - done, kMaxPiece));
     if (!ReadFile(asHandle(handle_), bytes + done, piece, &got, nullptr)) return std::nullopt;
-    if (got == 0) break;
+    if (got == 0) {
+      atEnd_ = true;
+      break;
+    }
     done += got;
   }
   return done;

@@ -1,0 +1,22 @@
+#pragma once
+// Files this program writes: created new, never replacing another file.
+
+#include <string_view>
+
+#include "base/text.h"
+
+namespace tessvar {
+
+enum class NewFileResult { Written, NameTaken, Failed };
+
+// Creates `path` only if no file has that name, writes `bytes` whole and closes it. On Failed,
+// `reason` gets the system's reason; a file left half-written is removed. Any thread.
+NewFileResult writeNewFile(const Text& path, std::string_view bytes, Text* reason);
+
+// The folder that holds this program's executable, without a trailing separator. Any thread.
+Text programDirectory();
+
+// The system's text for the last error of this thread. Any thread.
+Text lastSystemErrorText();
+
+}  // namespace tessvar

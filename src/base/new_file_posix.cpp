@@ -1,0 +1,53 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "base/new_file.h"
+
+namespace tessvar {
+
+Text lastSystemErrorText() { return std::strerror(errno); }
+
+NewFileResult writeNewFile(const Text& path, std::string_view bytes, Text* reason) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    if (errno == EEXIST) return NewFileResult::NameTaken;
+    *reason = lastSystemErrorText();
+    return NewFileResult::Failed;
+  }
+  std::size_t done = 0;
+  bool ok = true;
+  while (ok && done < bytes.size()) {
+    const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) {
+      ok = false;
+      break;
+    }
+    done += static_cast<std::size_t>(wrote);
+  }
+  if (!ok) *reason = lastSystemErrorText();
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    *reason = lastSystemErrorText();
+  }
+  if (!ok) {
+    ::unlink(path.c_str());
+    return NewFileResult::Failed;
+  }
+  return NewFileResult::Written;
+}
+
+Text programDirectory() {
+  char buffer[4096];
+  const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (length <= 0) return ".";
+  const Text path(buffer, static_cast<std::size_t>(length));
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == Text::npos) return ".";
+  return slash == 0 ? Text("/") : path.substr(0, slash);
+}
+
+}  // namespace tessvar

@@ -1,0 +1,63 @@
+#include <windows.h>
+
+#include <algorithm>
+
+#include "base/new_file.h"
+
+namespace tessvar {
+
+Text lastSystemErrorText() {
+  const DWORD error = GetLastError();
+  char* message = nullptr;
+  const DWORD length = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<LPSTR>(&message), 0, nullptr);
+  Text text = length > 0 && message != nullptr ? Text(message, length) : "error " + std::to_string(error);
+  if (message != nullptr) LocalFree(message);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+NewFileResult writeNewFile(const Text& path, std::string_view bytes, Text* reason) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return NewFileResult::NameTaken;
+    *reason = lastSystemErrorText();
+    return NewFileResult::Failed;
+  }
+  std::size_t done = 0;
+  bool ok = true;
+  while (done < bytes.size()) {
+    DWORD wrote = 0;
+    const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+    if (!WriteFile(file, bytes.data() + done, piece, &wrote, nullptr) || wrote == 0) {
+      ok = false;
+      *reason = lastSystemErrorText();
+      break;
+    }
+    done += wrote;
+  }
+  if (!CloseHandle(file) && ok) {
+    ok = false;
+    *reason = lastSystemErrorText();
+  }
+  if (!ok) {
+    DeleteFileA(path.c_str());
+    return NewFileResult::Failed;
+  }
+  return NewFileResult::Written;
+}
+
+Text programDirectory() {
+  char buffer[MAX_PATH * 4];
+  const DWORD length = GetModuleFileNameA(nullptr, buffer, sizeof buffer);
+  if (length == 0 || length >= sizeof buffer) return ".";
+  const Text path(buffer, length);
+  const std::size_t slash = path.find_last_of('\\');
+  return slash == Text::npos ? Text(".") : path.substr(0, slash);
+}
+
+}  // namespace tessvar

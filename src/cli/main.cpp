@@ -1,0 +1,105 @@
+// ffp: the scan engine on the command line, for scripts and for measuring without a window.
+
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "base/exit.h"
+#include "base/fault.h"
+#include "base/fault_report.h"
+#include "base/new_file.h"
+#include "cli/console_host.h"
+#include "cli/output_formats.h"
+#include "cli/path_operands.h"
+#include "export/log_file.h"
+#include "scan/scan_job.h"
+#include "scan/scan_slots.h"
+
+namespace tessvar::cli {
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFileFailed = 1;
+constexpr int kExitUsage = 2;
+
+struct Arguments {
+  std::vector<std::string> operands;
+  bool recursive = false;
+  std::string format = "lines";
+  bool noMd5 = false;
+  bool noSha1 = false;
+  bool lower = false;
+  bool log = false;
+};
+
+void writeAll(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+int run(const Arguments& args, OutputFormat format) {
+  const ConsoleOptions options{!args.noMd5, !args.noSha1, args.lower};
+  ConsoleHost host(options, isatty(STDERR_FILENO) != 0);
+  setFaultHandler([&host](std::int32_t code, const Text& text) {
+    return reportRuntimeError(host, code, text);
+  });
+
+  const ExpandedPaths expanded = expandOperands(args.operands, args.recursive);
+  for (const Text& note : expanded.notes) std::fprintf(stderr, "ffp: %s\n", note.c_str());
+  for (const Text& problem : expanded.problems) std::fprintf(stderr, "ffp: %s\n", problem.c_str());
+
+  ScanHost scanHost{host.table(), host, host, host,
+                    [](const Text& path, const Text& reason) {
+                      std::fprintf(stderr, "ffp: %s: %s\n", path.c_str(), reason.c_str());
+                    }};
+  const ScanSummary summary = runScanJobOnPaths(TextList(expanded.paths), scanHost);
+
+  writeAll(formatRows(host.table(), format, host.textView()));
+  std::fflush(stdout);
+
+  if (args.log && host.table().rowCount() > 0) {
+    host.table().setSelection({0});
+    saveResultsToLog(host.table(), host, programDirectory());
+  }
+  const bool allHashed = summary.completed && summary.filesFailed == 0 && expanded.problems.empty();
+  return allHashed ? kExitOk : kExitFileFailed;
+}
+
+}  // namespace
+}  // namespace tessvar::cli
+
+int main(int argc, char** argv) {
+  using namespace tessvar;
+  using namespace tessvar::cli;
+  registerExitCleanup(releaseScanSlots);
+
+  Arguments args;
+  CLI::App app{"ffp: MD5 and SHA-1 fingerprints of many files at once"};
+  app.add_option("PATH", args.operands, "Files to fingerprint; - reads paths from standard input")
+      ->required();
+  app.add_flag("-r,--recursive", args.recursive, "Scan the files beneath folders, in name order");
+  app.add_option("--format", args.format, "lines (default), oneline, kelm, md5sum or sha1sum");
+  app.add_flag("--no-md5", args.noMd5, "Skip the MD5 digest and the version text");
+  app.add_flag("--no-sha1", args.noSha1, "Skip the SHA-1 digest");
+  app.add_flag("--lower", args.lower, "Digests in lowercase (uppercase by default)");
+  app.add_flag("--log", args.log, "Also write the log file next to the program");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    const int status = app.exit(error);
+    exitProgram(status == 0 ? 0 : kExitUsage);
+  }
+  const auto format = parseOutputFormat(args.format);
+  if (!format) {
+    std::fprintf(stderr, "ffp: unknown format '%s'\n", args.format.c_str());
+    exitProgram(kExitUsage);
+  }
+  if ((*format == OutputFormat::Md5sum && args.noMd5) ||
+      (*format == OutputFormat::Sha1sum && args.noSha1)) {
+    std::fprintf(stderr, "ffp: --format %s needs that digest\n", args.format.c_str());
+    exitProgram(kExitUsage);
+  }
+  exitProgram(run(args, *format));
+}

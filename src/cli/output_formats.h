@@ -1,0 +1,26 @@
+#pragma once
+// The layouts in which the command line prints the result rows.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/result_table.h"
+#include "base/text.h"
+
+namespace tessvar::cli {
+
+enum class OutputFormat { Lines, OneLine, Kelm, Md5sum, Sha1sum };
+
+// The format named `name` ("lines", "oneline", "kelm", "md5sum", "sha1sum"). Any thread.
+std::optional<OutputFormat> parseOutputFormat(std::string_view name);
+
+// Every row of `table` in `format`; `textView` is the text view's text, which "lines" prints.
+// The table's thread.
+std::string formatRows(const ResultTable& table, OutputFormat format, const Text& textView);
+
+// One line that md5sum -c and sha1sum -c accept: digest, two spaces, path; a path holding a
+// backslash, CR or LF is escaped the way those programs escape it. Any thread.
+std::string checksumLine(const Text& digest, const Text& path);
+
+}  // namespace tessvar::cli

@@ -1,0 +1,74 @@
+#include "cli/path_operands.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+namespace tessvar::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Appends the files beneath `folder`, each folder's entries in name order, depth first.
+void addFolder(const fs::path& folder, ExpandedPaths& out) {
+  std::error_code error;
+  std::vector<fs::directory_entry> entries;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    entries.push_back(*it);
+  }
+  if (error) {
+    out.problems.push_back(folder.string() + ": " + error.message());
+    return;
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+  for (const fs::directory_entry& entry : entries) {
+    std::error_code kindError;
+    // A link to a folder is not descended into, so no link can lead the walk in a loop.
+    if (entry.is_directory(kindError) && !entry.is_symlink(kindError)) {
+      addFolder(entry.path(), out);
+    } else {
+      out.paths.push_back(entry.path().string());
+    }
+  }
+}
+
+void addOperand(const std::string& operand, bool recursive, ExpandedPaths& out) {
+  std::error_code error;
+  const fs::file_status status = fs::status(operand, error);
+  if (!fs::exists(status)) {
+    out.problems.push_back(operand + ": " +
+                           (error ? error.message() : std::string("No such file or directory")));
+    return;
+  }
+  if (fs::is_directory(status)) {
+    if (recursive) {
+      addFolder(operand, out);
+    } else {
+      out.notes.push_back(operand + ": is a folder, passed over (-r scans the files in it)");
+    }
+    return;
+  }
+  out.paths.push_back(operand);
+}
+
+}  // namespace
+
+ExpandedPaths expandOperands(const std::vector<std::string>& operands, bool recursive) {
+  ExpandedPaths out;
+  for (const std::string& operand : operands) {
+    if (operand != "-") {
+      addOperand(operand, recursive, out);
+      continue;
+    }
+    std::string line;
+    while (std::getline(std::cin, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (!line.empty()) addOperand(line, recursive, out);
+    }
+  }
+  return out;
+}
+
+}  // namespace tessvar::cli

@@ -1,0 +1,88 @@
+#include "export/clipboard_commands.h"
+
+#include "base/ui_text.h"
+#include "export/row_layouts.h"
+
+namespace tessvar {
+namespace {
+
+// The confirmation box that follows a successful copy.
+struct Confirmation {
+  Text text;
+  Text title;
+  BoxOwner owner;
+};
+
+// Puts `text` on the clipboard and confirms it; a clipboard that refuses gets an error box
+// instead, so the user never reads "copied" over stale clipboard content.
+void copyAndConfirm(Clipboard& clipboard, MessageBoxes& boxes, const Text& text,
+                    const Confirmation& confirmation) {
+  if (!clipboard.setText(text)) {
+    showMessageBox(boxes, uiText(UiText::ClipboardWriteFailed), kBoxIconError,
+                   uiText(UiText::TitleHint), confirmation.owner);
+    return;
+  }
+  showMessageBox(boxes, confirmation.text, kBoxIconInformation, confirmation.title,
+                 confirmation.owner);
+}
+
+// The current row, or -1 after telling the user with `message` that there is none.
+std::int32_t currentRowOrSay(const ResultTable& table, MessageBoxes& boxes, UiText message) {
+  const std::int32_t row = table.currentRow();
+  if (row < 0) {
+    showMessageBox(boxes, uiText(message), kBoxIconInformation, uiText(UiText::TitleHint),
+                   BoxOwner::None);
+  }
+  return row;
+}
+
+void copyCurrentCell(const ResultTable& table, Clipboard& clipboard, MessageBoxes& boxes,
+                     ResultColumn column) {
+  const std::int32_t row = currentRowOrSay(table, boxes, UiText::NoData);
+  if (row < 0) return;
+  const Text value = table.cellText(row, columnIndex(column));
+  copyAndConfirm(clipboard, boxes, value,
+                 {uiText(UiText::CopyDonePrefix) + value, uiText(UiText::TitleHint),
+                  BoxOwner::None});
+}
+
+}  // namespace
+
+void copyCurrentRow(const ResultTable& table, Clipboard& clipboard, MessageBoxes& boxes) {
+  const std::int32_t row = currentRowOrSay(table, boxes, UiText::NoDataSelected);
+  if (row < 0) return;
+  const Text lines = formatRowLines(table, row);
+  copyAndConfirm(clipboard, boxes, lines,
+                 {lines, uiText(UiText::TitleCopyDone), BoxOwner::None});
+}
+
+void copySelectedRows(const ResultTable& table, Clipboard& clipboard, MessageBoxes& boxes) {
+  const std::vector<std::int32_t> rows = table.selectedRows();
+  if (rows.empty()) {
+    showTimedMessage(boxes, uiText(UiText::NoRowSelected));
+    return;
+  }
+  Text lines;
+  for (const std::int32_t row : rows) lines += formatRowOneLine(table, row);
+  copyAndConfirm(clipboard, boxes, lines,
+                 {lines, uiText(UiText::TitleCopied), BoxOwner::MainWindow});
+}
+
+void copyCurrentMd5(const ResultTable& table, Clipboard& clipboard, MessageBoxes& boxes) {
+  copyCurrentCell(table, clipboard, boxes, ResultColumn::Md5);
+}
+
+void copyCurrentSha1(const ResultTable& table, Clipboard& clipboard, MessageBoxes& boxes) {
+  copyCurrentCell(table, clipboard, boxes, ResultColumn::Sha1);
+}
+
+void copyRuleLine(const ResultTable& table, Clipboard& clipboard, MessageBoxes& boxes) {
+  const std::int32_t row = currentRowOrSay(table, boxes, UiText::NoData);
+  if (row < 0) return;
+  const Text rule = formatRuleLine(table, row);
+  copyAndConfirm(clipboard, boxes, rule,
+                 {uiText(UiText::CopyRuleDonePrefix) + rule, uiText(UiText::TitleHint),
+                  BoxOwner::None});
+}
+
+}  // namespace tessvar

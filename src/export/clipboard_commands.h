@@ -1,0 +1,26 @@
+#pragma once
+// The copy commands of the result table's menu: each puts a layout of the chosen rows on the
+// clipboard and says so in a box.
+
+#include "base/clipboard.h"
+#include "base/message_box.h"
+#include "base/result_table.h"
+
+namespace tessvar {
+
+// Copies the current row as six labelled lines and shows them. GUI thread.
+void copyCurrentRow(const ResultTable& table, Clipboard& clipboard, MessageBoxes& boxes);
+
+// Copies every selected row, one labelled line each, top to bottom, and shows them. GUI thread.
+void copySelectedRows(const ResultTable& table, Clipboard& clipboard, MessageBoxes& boxes);
+
+// Copies the MD5 text of the current row. GUI thread.
+void copyCurrentMd5(const ResultTable& table, Clipboard& clipboard, MessageBoxes& boxes);
+
+// Copies the SHA1 text of the current row. GUI thread.
+void copyCurrentSha1(const ResultTable& table, Clipboard& clipboard, MessageBoxes& boxes);
+
+// Copies the current row as a KELM rule line. GUI thread.
+void copyRuleLine(const ResultTable& table, Clipboard& clipboard, MessageBoxes& boxes);
+
+}  // namespace tessvar

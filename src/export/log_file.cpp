@@ -1,0 +1,77 @@
+#include "export/log_file.h"
+
+#include "base/new_file.h"
+#include "base/ui_text.h"
+#include "export/row_layouts.h"
+#include "scan/file_facts.h"
+
+namespace tessvar {
+namespace {
+
+// Beyond this many taken names something else is wrong; say so instead of looping on.
+constexpr int kMaxNameAttempts = 1000;
+
+std::tm localNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+#ifdef _WIN32
+  localtime_s(&parts, &now);
+#else
+  localtime_r(&now, &parts);
+#endif
+  return parts;
+}
+
+Text logFilePath(const Text& directory, const Text& stamp, int attempt) {
+  Text path = directory;
+  path += pathSeparator();
+  path += uiText(UiText::LogFilePrefix);
+  path += stamp;
+  if (attempt > 1) path += "_" + std::to_string(attempt);
+  path += uiText(UiText::LogFileSuffix);
+  return path;
+}
+
+}  // namespace
+
+Text formatLogStamp(const std::tm& t) {
+  return std::to_string(t.tm_mon + 1) + std::to_string(t.tm_mday) + "_" +
+         std::to_string(t.tm_hour) + std::to_string(t.tm_min) + std::to_string(t.tm_sec);
+}
+
+Text buildLogText(const ResultTable& table) {
+  const std::int32_t rows = table.rowCount();
+  Text text;
+  for (std::int32_t row = 0; row < rows; ++row) {
+    text += formatRowLines(table, row);
+    text += kLineEnd;
+  }
+  return text;
+}
+
+void saveResultsToLog(const ResultTable& table, MessageBoxes& boxes, const Text& directory,
+                      std::optional<std::tm> now) {
+  const Text& title = uiText(UiText::TitleHint);
+  if (table.currentRow() == -1) {
+    showMessageBox(boxes, uiText(UiText::NoData), kBoxIconInformation, title, BoxOwner::None);
+    return;
+  }
+  const Text stamp = formatLogStamp(now ? *now : localNow());
+  const Text content = buildLogText(table);
+  Text reason = "too many log files of the same name";
+  Text path = logFilePath(directory, stamp, 1);
+  for (int attempt = 1; attempt <= kMaxNameAttempts; ++attempt) {
+    path = logFilePath(directory, stamp, attempt);
+    const NewFileResult result = writeNewFile(path, content, &reason);
+    if (result == NewFileResult::Written) {
+      showMessageBox(boxes, uiText(UiText::LogSavedPrefix) + path, kBoxIconInformation, title,
+                     BoxOwner::None);
+      return;
+    }
+    if (result == NewFileResult::Failed) break;
+  }
+  showMessageBox(boxes, uiText(UiText::LogSaveFailed) + path + Text(kLineEnd) + reason,
+                 kBoxIconError, title, BoxOwner::None);
+}
+
+}  // namespace tessvar

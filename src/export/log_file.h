@@ -1,0 +1,28 @@
+#pragma once
+// Saving the whole result table into a timestamped log file next to the program.
+
+#include <ctime>
+#include <optional>
+
+#include "base/message_box.h"
+#include "base/result_table.h"
+#include "base/text.h"
+
+namespace tessvar {
+
+// The stamp of a log file name: month, day, "_", hour, minute, second, without leading zeros
+// (3 January 09:05:07 gives 13_957). Any thread.
+Text formatLogStamp(const std::tm& localTime);
+
+// The log file's content: every row's block of lines followed by an empty line. The table's
+// thread.
+Text buildLogText(const ResultTable& table);
+
+// Writes every row into a new file "文件指纹_" + stamp + ".Log" in `directory` (a name that is
+// taken gets "_2", "_3", … before ".Log") and tells the user where, or why it failed. Tells
+// "无任何数据" when no row is current. `now` stands for the current local time in tests.
+// GUI thread.
+void saveResultsToLog(const ResultTable& table, MessageBoxes& boxes, const Text& directory,
+                      std::optional<std::tm> now = std::nullopt);
+
+}  // namespace tessvar

@@ -1,0 +1,22 @@
+#pragma once
+// The text layouts of one result row.
+
+#include <cstdint>
+
+#include "base/result_table.h"
+#include "base/text.h"
+
+namespace tessvar {
+
+// Six labelled lines (name, MD5, SHA1, size, time, path), each ending in CR LF; no version.
+// The table's thread.
+Text formatRowLines(const ResultTable& table, std::int32_t row);
+
+// All seven cells on one labelled line, fields joined by " ， ", ending in CR LF. The table's
+// thread.
+Text formatRowOneLine(const ResultTable& table, std::int32_t row);
+
+// The KELM rule: MD5 + "|无动作|进程MD5|文件名," + name, no line end. The table's thread.
+Text formatRuleLine(const ResultTable& table, std::int32_t row);
+
+}  // namespace tessvar

@@ -1,0 +1,17 @@
+#pragma once
+// The text view: every row as a block of lines, each closed by a separator line.
+
+#include "base/result_table.h"
+#include "base/scan_ports.h"
+#include "base/text.h"
+
+namespace tessvar {
+
+// The whole text of the text view for the table as it stands. The table's thread.
+Text buildTextViewText(const ResultTable& table);
+
+// Replaces the text view's text with buildTextViewText and puts the caret at its end. The
+// table's thread.
+void rebuildTextView(const ResultTable& table, ScanView& view);
+
+}  // namespace tessvar

@@ -1,0 +1,64 @@
+#pragma once
+// The result table held in memory, with a selection and a focus that its owner sets.
+
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+#include "base/result_table.h"
+
+namespace tessvar {
+
+// Told of every change, so that a list view can mirror the table. Called on the table's thread.
+class ResultTableObserver {
+ public:
+  virtual ~ResultTableObserver() = default;
+  // Rows were added; `first` is the index of the first new row.
+  virtual void rowsAppended(std::int32_t first, std::int32_t count) = 0;
+  // One cell changed.
+  virtual void cellChanged(std::int32_t row, std::int32_t column) = 0;
+  // Rows changed places (a sort); the number of rows is the same.
+  virtual void rowsReordered() = 0;
+  // Every row is gone.
+  virtual void rowsCleared() = 0;
+};
+
+// Used on one thread (the GUI thread in a desktop program).
+class MemoryResultTable : public ResultTable {
+ public:
+  AppendedRow appendKeyedRow() override;
+  void setCellText(std::int32_t row, std::int32_t column, const Text& text) override;
+  void setKeyedCellText(RowKey key, std::int32_t column, const Text& text) override;
+  Text cellText(std::int32_t row, std::int32_t column) const override;
+  std::int32_t rowCount() const override;
+  std::vector<std::int32_t> selectedRows() const override;
+  std::int32_t currentRow() const override;
+  void clearRows() override;
+  void reorderRows(std::span<const std::int32_t> order) override;
+
+  // The cell's text without a copy; the empty text outside the table.
+  const Text& cellRef(std::int32_t row, std::int32_t column) const;
+  // Selects exactly `rows` (indices outside the table are ignored).
+  void setSelection(const std::vector<std::int32_t>& rows);
+  // Moves the focus to `row` (-1 for none).
+  void setFocusRow(std::int32_t row);
+  // The focused row, or -1.
+  std::int32_t focusRow() const { return focusRow_; }
+  // The index of the row named by `key`, or -1 when it is gone.
+  std::int32_t indexOf(RowKey key) const;
+  // Sends every later change to `observer` (nullptr for none).
+  void setObserver(ResultTableObserver* observer) { observer_ = observer; }
+
+ private:
+  bool hasCell(std::int32_t row, std::int32_t column) const;
+
+  std::vector<ResultRow> rows_;
+  std::vector<RowKey> keys_;
+  std::unordered_map<RowKey, std::int32_t> indexOfKey_;
+  RowKey nextKey_ = 1;
+  std::set<std::int32_t> selection_;
+  std::int32_t focusRow_ = -1;
+  ResultTableObserver* observer_ = nullptr;
+};
+
+}  // namespace tessvar

@@ -1,0 +1,30 @@
+#include "scan/file_facts.h"
+
+#include <cstdio>
+
+#include "base/text_list.h"
+
+namespace tessvar {
+
+Text formatModifiedTime(const LocalDateTime& time) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%d-%d-%d %d:%d:%d", static_cast<int>(time.year),
+                static_cast<int>(time.month), static_cast<int>(time.day),
+                static_cast<int>(time.hour), static_cast<int>(time.minute),
+                static_cast<int>(time.second));
+  return text;
+}
+
+Text fileNameFromPath(const Text& path, const CodePage& codePage) {
+  const TextList parts = splitText(path, pathSeparator(), codePage);
+  // An empty path has no last part: addressing item 0 takes the fault road.
+  return parts.item(parts.count());
+}
+
+std::int32_t queryFileAttributes(const Text& path) { return queryFileFacts(path).attributes; }
+
+std::int64_t queryFileSize(const Text& path) { return queryFileFacts(path).size; }
+
+LocalDateTime queryModifiedTime(const Text& path) { return queryFileFacts(path).modified; }
+
+}  // namespace tessvar

@@ -1,0 +1,71 @@
+#pragma once
+// What the scan shows of a file without opening it: skip test, name, size, time, version.
+
+#include <cstdint>
+
+#include "base/code_page.h"
+#include "base/read_only_file.h"
+#include "base/text.h"
+
+namespace tessvar {
+
+// A local date and time to the second.
+struct LocalDateTime {
+  std::int32_t year = 100;
+  std::int32_t month = 1;
+  std::int32_t day = 1;
+  std::int32_t hour = 0;
+  std::int32_t minute = 0;
+  std::int32_t second = 0;
+  bool operator==(const LocalDateTime&) const = default;
+};
+
+// The time shown for a file that cannot be found: 100-1-1 0:0:0.
+inline constexpr LocalDateTime kFallbackModifiedTime{};
+
+// Attribute bits kept from the file system.
+inline constexpr std::int32_t kAttributeReadOnly = 1;
+inline constexpr std::int32_t kAttributeHidden = 2;
+inline constexpr std::int32_t kAttributeSystem = 4;
+inline constexpr std::int32_t kAttributeDirectory = 16;
+inline constexpr std::int32_t kAttributeArchive = 32;
+
+// One lookup of a path's directory entry, serving the skip test, the size and the time.
+struct FileFacts {
+  std::int32_t attributes = -1;  // the attribute bits AND 55, or -1 when it cannot be queried
+  bool regularFile = false;      // a file whose contents can be read to an end
+  std::int64_t size = -1;        // bytes, or -1 when the path cannot be found
+  LocalDateTime modified = kFallbackModifiedTime;
+};
+
+// The facts of `path` (symbolic links followed). Any thread.
+FileFacts queryFileFacts(const Text& path);
+
+// The attribute bits of `path` AND 55 (read-only 1, hidden 2, system 4, directory 16,
+// archive 32), or -1 when they cannot be read. Any thread.
+std::int32_t queryFileAttributes(const Text& path);
+
+// The file's length in bytes (64-bit), or -1 when the path cannot be found. Any thread.
+std::int64_t queryFileSize(const Text& path);
+
+// The last-write time in local time, with the offset in force at that date, or the fallback.
+// Any thread.
+LocalDateTime queryModifiedTime(const Text& path);
+
+// year-month-day hour:minute:second without leading zeros ("2009-7-4 9:5:3"). Any thread.
+Text formatModifiedTime(const LocalDateTime& time);
+
+// The part of `path` after its last path separator ("\" on Windows, "/" elsewhere); a
+// trailing separator is dropped first. An empty path is an internal fault (code 4). Any thread.
+Text fileNameFromPath(const Text& path, const CodePage& codePage = CodePage::system());
+
+// The file's version text, or the empty text. Any thread (on Windows, with COM initialised).
+Text queryFileVersion(const Text& path);
+
+// As queryFileVersion, reading through `file`, already open on `path`. Any thread.
+Text queryFileVersion(const Text& path, ReadOnlyFile& file);
+
+// The platform's path separator. Any thread.
+std::string_view pathSeparator();
+
+}  // namespace tessvar

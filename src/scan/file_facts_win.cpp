@@ -1,0 +1,53 @@
+#include <windows.h>
+
+#include "scan/file_facts.h"
+#include "scan/pe_version.h"
+
+namespace tessvar {
+namespace {
+
+// The local time of a UTC file time with the zone rules in force at that date.
+LocalDateTime localTimeOf(const FILETIME& utc) {
+  SYSTEMTIME universal{};
+  SYSTEMTIME local{};
+  if (!FileTimeToSystemTime(&utc, &universal) ||
+      !SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local)) {
+    return kFallbackModifiedTime;
+  }
+  return {local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond};
+}
+
+constexpr std::int32_t kKeptAttributes = 1 | 2 | 4 | 16 | 32;
+
+}  // namespace
+
+FileFacts queryFileFacts(const Text& path) {
+  FileFacts facts;
+  if (path.empty()) return facts;
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return facts;
+  facts.attributes = static_cast<std::int32_t>(attributes) & kKeptAttributes;
+  WIN32_FIND_DATAA entry{};
+  HANDLE find = FindFirstFileA(path.c_str(), &entry);
+  if (find == INVALID_HANDLE_VALUE) return facts;
+  FindClose(find);
+  facts.size = static_cast<std::int64_t>(
+      (static_cast<std::uint64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow);
+  facts.modified = localTimeOf(entry.ftLastWriteTime);
+  facts.regularFile = (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+  return facts;
+}
+
+Text queryFileVersion(const Text& path) {
+  ReadOnlyFile file(path);
+  return queryFileVersion(path, file);
+}
+
+Text queryFileVersion(const Text&, ReadOnlyFile& file) {
+  if (!file.isOpen()) return Text();
+  return readPeFileVersion(file);
+}
+
+std::string_view pathSeparator() { return "\\"; }
+
+}  // namespace tessvar

@@ -1,0 +1,190 @@
+#include "scan/scan_job.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "base/percent.h"
+#include "base/read_only_file.h"
+#include "base/text_list.h"
+#include "base/ui_text.h"
+#include "digest/file_digest.h"
+#include "digest/md5_context.h"
+#include "scan/com_scope.h"
+#include "scan/file_facts.h"
+#include "scan/scan_slots.h"
+
+namespace tessvar {
+namespace {
+
+// The per-file bar of the view, as the provider digest's progress sink.
+class FileProgressBar final : public ProgressBar {
+ public:
+  explicit FileProgressBar(ScanView& view) : view_(view) {}
+  void setPosition(std::int32_t percent) override { view_.setFileProgress(percent); }
+
+ private:
+  ScanView& view_;
+};
+
+Text inCase(Text hex, bool lowercase) {
+  for (char& c : hex) {
+    if (lowercase && c >= 'A' && c <= 'Z') c = static_cast<char>(c + 0x20);
+    if (!lowercase && c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
+  }
+  return hex;
+}
+
+// One scan: its host, its MD5 context and its one chunk buffer.
+class ScanRun {
+ public:
+  explicit ScanRun(ScanHost& host) : host_(host), fileBar_(host.view) {}
+
+  ScanSummary run(const TextList& paths) {
+    const std::int32_t n = paths.count();
+    for (std::int32_t i = 1; i <= n; ++i) {
+      if (!scanPath(paths.item(i), i, n)) return endByFailure();
+    }
+    return endNormally();
+  }
+
+ private:
+  // False when the file could not be opened for its MD5 pass: the scan ends there.
+  bool scanPath(const Text& path, std::int32_t i, std::int32_t n) {
+    const FileFacts facts = queryFileFacts(path);
+    // Only regular files: a FIFO would block the open and a device may never end.
+    if (!facts.regularFile || facts.attributes < 0 ||
+        (facts.attributes & kAttributeDirectory) != 0) {
+      return true;
+    }
+    host_.view.setOverallProgress(truncatedPercent(i, n));
+    setCurrentFilePath(path);
+    const RowKey row = addRow(path, facts);
+    showActivity(uiText(UiText::ScanningMd5) + path);
+    if (host_.options.md5Wanted() && !md5Pass(path, row, facts.size)) {
+      failedPath_ = path;
+      return false;
+    }
+    if (host_.options.sha1Wanted()) sha1Pass(path, row);
+    ++summary_.filesDone;
+    return true;
+  }
+
+  RowKey addRow(const Text& path, const FileFacts& facts) {
+    const Text name = fileNameFromPath(path);
+    const Text time = formatModifiedTime(facts.modified);
+    const RowKey row = host_.table.appendKeyedRow().key;
+    setCell(row, ResultColumn::Name, name);
+    setCell(row, ResultColumn::Md5, Text());
+    setCell(row, ResultColumn::Size, std::to_string(facts.size));
+    setCell(row, ResultColumn::Modified, time);
+    setCell(row, ResultColumn::Path, path);
+    return row;
+  }
+
+  // False only when the file cannot be opened.
+  bool md5Pass(const Text& path, RowKey row, std::int64_t progressSize) {
+    ComScope com;
+    ReadOnlyFile file(path);
+    setCell(row, ResultColumn::Version, queryFileVersion(path, file));
+    if (!file.isOpen()) {
+      if (host_.fileFailed) host_.fileFailed(path, file.openError());
+      showMessageBox(host_.boxes, openFailedText(path), kBoxNoIcon, uiText(UiText::TitleInfo),
+                     BoxOwner::None);
+      return false;
+    }
+    const bool whole = hashWholeFile(file, progressSize);
+    host_.view.setFileProgress(0);
+    if (!whole) {
+      fileFailed(path, "read error");
+      return true;
+    }
+    setCell(row, ResultColumn::Md5, inCase(md5_.hexText(), host_.options.lowercaseWanted()));
+    return true;
+  }
+
+  // Reads the file in 3 MiB chunks to its end; false on a read error, so that no digest of part
+  // of a file is shown. `progressSize` only scales the bar.
+  bool hashWholeFile(ReadOnlyFile& file, std::int64_t progressSize) {
+    md5_.reset();
+    std::int64_t chunks = 0;
+    for (;;) {
+      const auto got = file.read(buffer(), kMd5ChunkSize);
+      if (!got) return false;
+      if (*got == 0) break;
+      ++chunks;
+      md5_.updateBytes(std::string_view(reinterpret_cast<const char*>(buffer()), *got));
+      host_.view.setFileProgress(truncatedPercent(chunks * kMd5ChunkSize, progressSize));
+    }
+    md5_.finish();
+    return true;
+  }
+
+  void sha1Pass(const Text& path, RowKey row) {
+    showActivity(uiText(UiText::ScanningSha1) + path);
+    const bool lowercase = host_.options.lowercaseWanted();
+    const Text digest = digestFileWithProvider(path, kCalgSha1, &fileBar_);
+    if (digest.empty()) fileFailed(path, "cannot be read");
+    setCell(row, ResultColumn::Sha1, inCase(digest, lowercase));
+  }
+
+  ScanSummary endNormally() {
+    host_.view.rebuildTextView();
+    host_.view.closeProgressWindow();
+    host_.view.setStatusText(uiText(UiText::ScanDone));
+    summary_.completed = true;
+    return summary_;
+  }
+
+  ScanSummary endByFailure() {
+    ++summary_.filesFailed;
+    host_.view.rebuildTextView();
+    host_.view.closeProgressWindow();
+    host_.view.setStatusText(openFailedText(failedPath_));
+    return summary_;
+  }
+
+  static Text openFailedText(const Text& path) {
+    return uiText(UiText::OpenFailedPrefix) + path + uiText(UiText::OpenFailedSuffix);
+  }
+
+  void showActivity(const Text& text) {
+    host_.view.setProgressLabel(text);
+    host_.view.setStatusText(text);
+  }
+
+  void setCell(RowKey row, ResultColumn column, const Text& text) {
+    host_.table.setKeyedCellText(row, columnIndex(column), text);
+  }
+
+  void fileFailed(const Text& path, const char* reason) {
+    ++summary_.filesFailed;
+    if (host_.fileFailed) host_.fileFailed(path, reason);
+  }
+
+  std::uint8_t* buffer() {
+    if (!chunk_) chunk_.reset(new std::uint8_t[kMd5ChunkSize]);
+    return chunk_.get();
+  }
+
+  ScanHost& host_;
+  FileProgressBar fileBar_;
+  Md5Context md5_;
+  std::unique_ptr<std::uint8_t[]> chunk_;
+  ScanSummary summary_;
+  Text failedPath_;
+};
+
+}  // namespace
+
+ScanSummary runScanJobOnPaths(const TextList& paths, ScanHost& host) {
+  return ScanRun(host).run(paths);
+}
+
+ScanSummary runScanJobOn(const Text& pathList, ScanHost& host) {
+  return runScanJobOnPaths(splitText(pathList, kLineEnd), host);
+}
+
+ScanSummary runScanJob(ScanHost& host) { return runScanJobOn(pendingPathList(), host); }
+
+}  // namespace tessvar

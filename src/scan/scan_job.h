@@ -1,0 +1,47 @@
+#pragma once
+// The scan job: a list of paths becomes rows of the result table.
+
+#include <cstdint>
+#include <functional>
+
+#include "base/message_box.h"
+#include "base/result_table.h"
+#include "base/scan_ports.h"
+#include "base/text.h"
+#include "base/text_list.h"
+
+namespace tessvar {
+
+// Everything a scan reaches outside the core.
+struct ScanHost {
+  ResultTable& table;
+  ScanView& view;
+  const ScanOptions& options;
+  MessageBoxes& boxes;
+  // Told of every file whose digest could not be computed, with the reason; may be empty.
+  std::function<void(const Text& path, const Text& reason)> fileFailed;
+};
+
+// How a scan ended.
+struct ScanSummary {
+  bool completed = false;      // all paths handled; false when a file could not be opened
+  std::int32_t filesDone = 0;  // rows added
+  std::int32_t filesFailed = 0;
+};
+
+inline constexpr std::int32_t kMd5ChunkSize = 3145728;  // 3 MiB
+
+// Scans `pathList` (paths each followed by CR LF, or one bare path): one row per regular file
+// with its facts and, as the options say at each step, its version text and digests; progress
+// and status through the view; at the end the text view is rebuilt, the progress window closed
+// and "检测完成" shown. The scan's own thread.
+ScanSummary runScanJobOn(const Text& pathList, ScanHost& host);
+
+// As runScanJobOn, for paths already split (a path may then hold any byte). The scan's own
+// thread.
+ScanSummary runScanJobOnPaths(const TextList& paths, ScanHost& host);
+
+// Runs runScanJobOn over the pending path list, read once at the start. The scan's own thread.
+ScanSummary runScanJob(ScanHost& host);
+
+}  // namespace tessvar

@@ -1,0 +1,175 @@
+#include "scan/file_facts.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "support/temp_dir.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
+
+namespace tessvar {
+namespace {
+
+using testing::TempDir;
+
+TEST(FormatModifiedTimeTest, NumbersWithoutLeadingZeros) {
+  struct Case {
+    LocalDateTime time;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{2009, 7, 4, 9, 5, 3}, "2009-7-4 9:5:3"},
+      {{2009, 12, 31, 23, 59, 59}, "2009-12-31 23:59:59"},
+      {{2010, 1, 2, 3, 4, 5}, "2010-1-2 3:4:5"},
+      {kFallbackModifiedTime, "100-1-1 0:0:0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(formatModifiedTime(c.time), c.text);
+}
+
+TEST(FileNameFromPathTest, LastPartAfterThePlatformSeparator) {
+  struct Case {
+    const char* separator;
+    std::string path;
+    std::string name;
+  };
+  const Case cases[] = {
+      {"\\", "C:\\a\\b\\c.txt", "c.txt"},
+      {"\\", "c.txt", "c.txt"},
+      {"\\", "\\\\server\\share\\x.bin", "x.bin"},
+      {"\\", "C:/a/b.txt", "C:/a/b.txt"},
+      {"\\", "C:\\a\\", "a"},
+      {"\\", "\\", ""},
+      {"/", "/a/b/c.txt", "c.txt"},
+      {"/", "c.txt", "c.txt"},
+      {"/", "/a/b\\c.txt", "b\\c.txt"},
+      {"/", "/a/", "a"},
+      {"/", "/", ""},
+      {"/", "/\xE6\x96\x87/\xE4\xBB\xB6.txt", "\xE4\xBB\xB6.txt"},
+  };
+  for (const Case& c : cases) {
+    if (pathSeparator() != c.separator) continue;
+    EXPECT_EQ(fileNameFromPath(c.path), c.name) << c.path;
+  }
+}
+
+TEST(FileNameFromPathTest, DoubleByteNameWithABackslashSecondByteComesOutWhole) {
+  // "\xB5\x5C" is one GBK character whose second byte is a backslash.
+  const std::string name = "\xB5\x5C\xC3\xFB.txt";
+  EXPECT_EQ(fileNameFromPath("C:\\dir\\" + name, CodePage::doubleByteHighBit()),
+            pathSeparator() == "\\" ? name : "C:\\dir\\" + name);
+}
+
+TEST(FileNameFromPathDeathTest, EmptyPathTakesTheFaultRoad) {
+  EXPECT_EXIT(fileNameFromPath(""), ::testing::ExitedWithCode(255), "fault 4");
+}
+
+TEST(FileFactsTest, SizesAttributesAndFallbacks) {
+  TempDir dir;
+  const std::string empty = dir.writeFile("empty", "");
+  const std::string file = dir.writeFile("five", "12345");
+  const std::string missing = dir.pathOf("missing");
+
+  EXPECT_EQ(queryFileSize(empty), 0);
+  EXPECT_EQ(queryFileSize(file), 5);
+  EXPECT_EQ(queryFileSize(missing), -1);
+  EXPECT_EQ(queryFileSize(""), -1);
+
+  EXPECT_NE(queryFileAttributes(dir.path().string()) & kAttributeDirectory, 0);
+  EXPECT_EQ(queryFileAttributes(file) & kAttributeDirectory, 0);
+  EXPECT_EQ(queryFileAttributes(missing), -1);
+  EXPECT_EQ(queryModifiedTime(missing), kFallbackModifiedTime);
+
+  const FileFacts facts = queryFileFacts(file);
+  EXPECT_TRUE(facts.regularFile);
+  EXPECT_FALSE(queryFileFacts(dir.path().string()).regularFile);
+  EXPECT_GE(facts.attributes, 0);
+  EXPECT_LE(facts.attributes, 55);
+}
+
+TEST(FileFactsTest, SizeBeyondFourGibibytesIsWhole) {
+  TempDir dir;
+  const std::string path = dir.writeFile("sparse", "");
+  std::filesystem::resize_file(path, (std::uintmax_t{4} << 30) + 5);
+  EXPECT_EQ(queryFileSize(path), 4294967301);
+}
+
+TEST(FileFactsTest, NameStartingWithADotIsHiddenOnLinux) {
+  if (pathSeparator() != "/") GTEST_SKIP() << "Windows keeps its own hidden bit";
+  TempDir dir;
+  EXPECT_NE(queryFileAttributes(dir.writeFile(".hidden", "x")) & kAttributeHidden, 0);
+  EXPECT_EQ(queryFileAttributes(dir.writeFile("shown", "x")) & kAttributeHidden, 0);
+}
+
+TEST(FileFactsTest, PlainFileHasNoVersionText) {
+  TempDir dir;
+  EXPECT_EQ(queryFileVersion(dir.writeFile("plain.txt", "MZ but no more")), "");
+  EXPECT_EQ(queryFileVersion(dir.pathOf("missing")), "");
+}
+
+#ifndef _WIN32
+// Sets the local time zone for one test and restores it afterwards.
+class ZoneTest : public ::testing::Test {
+ protected:
+  void useZone(const char* zone) {
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  void TearDown() override {
+    if (saved_) {
+      setenv("TZ", saved_->c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+
+ private:
+  std::optional<std::string> saved_ =
+      std::getenv("TZ") ? std::optional<std::string>(std::getenv("TZ")) : std::nullopt;
+};
+
+// Sets the file's modification time to a UTC moment.
+void setModified(const std::string& path, int year, int month, int day, int hour,
+                 std::chrono::milliseconds fraction) {
+  using namespace std::chrono;
+  const sys_days date = std::chrono::year{year} / month / day;
+  const auto moment = date + hours(hour) + fraction;
+  const auto sinceEpoch = duration_cast<nanoseconds>(moment.time_since_epoch());
+  struct timespec times[2];
+  times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(duration_cast<seconds>(sinceEpoch).count());
+  times[0].tv_nsec = times[1].tv_nsec = static_cast<long>((sinceEpoch % seconds(1)).count());
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+TEST_F(ZoneTest, FractionOfASecondNeverRoundsUp) {
+  useZone("CST-8");
+  TempDir dir;
+  const std::string path = dir.writeFile("noon", "x");
+  setModified(path, 2020, 6, 1, 12, std::chrono::milliseconds(900));
+  EXPECT_EQ(formatModifiedTime(queryModifiedTime(path)), "2020-6-1 20:0:0");
+}
+
+TEST_F(ZoneTest, EachDateGetsTheOffsetInForceAtThatDate) {
+  useZone("CET-1CEST,M3.5.0,M10.5.0/3");
+  TempDir dir;
+  const std::string winter = dir.writeFile("winter", "x");
+  const std::string summer = dir.writeFile("summer", "x");
+  setModified(winter, 2021, 1, 15, 12, std::chrono::milliseconds(0));
+  setModified(summer, 2021, 7, 15, 12, std::chrono::milliseconds(0));
+  EXPECT_EQ(formatModifiedTime(queryModifiedTime(winter)), "2021-1-15 13:0:0");
+  EXPECT_EQ(formatModifiedTime(queryModifiedTime(summer)), "2021-7-15 14:0:0");
+}
+#endif
+
+}  // namespace
+}  // namespace tessvar
