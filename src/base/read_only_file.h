@@ -27,12 +27,17 @@ class ReadOnlyFile {
   // (0 at the end), or nothing on a read error. Interrupted reads are retried, and once the end
   // has been seen no further system call is made. Any thread.
   std::optional<std::size_t> read(void* buffer, std::size_t size);
+  // Tells the length the file had when it was looked up: a short read that ends exactly there
+  // is taken as the end, which saves the read that would only confirm it. Any thread.
+  void expectLength(std::int64_t length) { expectedLength_ = length; }
   // As read, from `offset`, leaving the current position alone. Any thread.
   std::optional<std::size_t> readAt(std::int64_t offset, void* buffer, std::size_t size);
 
  private:
   std::intptr_t handle_;
   bool atEnd_ = false;
+  std::int64_t position_ = 0;
+  std::int64_t expectedLength_ = -1;
   Text openError_;
 };
 

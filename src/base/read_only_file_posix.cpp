@@ -60,10 +60,23 @@ std::optional<std::size_t> ReadOnlyFile::read(void* buffer, std::size_t size) {
   if (atEnd_) return 0;
   auto* bytes = static_cast<char*>(buffer);
   const int fd = static_cast<int>(handle_);
-  const auto got =
-      readFully(size, [&](std::size_t done) { return ::read(fd, bytes + done, size - done); });
-  if (got && *got < size) atEnd_ = true;
-  return got;
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t got = ::read(fd, bytes + done, size - done);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    done += static_cast<std::size_t>(got);
+    const bool shortAtExpectedEnd =
+        got > 0 && done < size && position_ + static_cast<std::int64_t>(done) == expectedLength_;
+    if (got == 0 || shortAtExpectedEnd) {
+      atEnd_ = true;
+      break;
+    }
+  }
+  position_ += static_cast<std::int64_t>(done);
+  return done;
 }
 
 std::optional<std::size_t> ReadOnlyFile::readAt(std::int64_t offset, void* buffer,

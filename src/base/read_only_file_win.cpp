@@ -46,12 +46,15 @@ std::optional<std::size_t> ReadOnlyFile::read(void* buffer, std::size_t size) {
     DWORD got = 0;
     const DWORD piece = static_cast<DWORD>(std::min(size - done, kMaxPiece));
     if (!ReadFile(asHandle(handle_), bytes + done, piece, &got, nullptr)) return std::nullopt;
-    if (got == 0) {
+    done += got;
+    const bool shortAtExpectedEnd =
+        got > 0 && done < size && position_ + static_cast<std::int64_t>(done) == expectedLength_;
+    if (got == 0 || shortAtExpectedEnd) {
       atEnd_ = true;
       break;
     }
-    done += got;
   }
+  position_ += static_cast<std::int64_t>(done);
   return done;
 }
 

@@ -86,6 +86,7 @@ enum class UiText {
   AboutContentHead,
   AboutContentVersion,
   AboutContentTail,
+  ScanThreadFailed,
   Count
 };
 

@@ -12,8 +12,8 @@ constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 
 }  // namespace
 
-ConsoleHost::ConsoleHost(const ConsoleOptions& options, bool showProgress)
-    : options_(options), showProgress_(showProgress) {}
+ConsoleHost::ConsoleHost(const ConsoleOptions& options, bool showProgress, bool wantTextView)
+    : options_(options), showProgress_(showProgress), wantTextView_(wantTextView) {}
 
 void ConsoleHost::setOverallProgress(std::int32_t percent) {
   overall_ = percent;
@@ -30,7 +30,10 @@ void ConsoleHost::setProgressLabel(const Text& text) {
   drawProgress(false);
 }
 
-void ConsoleHost::rebuildTextView() { tessvar::rebuildTextView(table_, *this); }
+// Only the "lines" output prints the text view; the others need not build it.
+void ConsoleHost::rebuildTextView() {
+  if (wantTextView_) tessvar::rebuildTextView(table_, *this);
+}
 
 void ConsoleHost::closeProgressWindow() { clearProgress(); }
 

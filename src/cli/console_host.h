@@ -21,7 +21,7 @@ struct ConsoleOptions {
 class ConsoleHost : public ScanView, public ScanOptions, public MessageBoxes {
  public:
   // `showProgress`: draw a progress line on standard error (only for a terminal).
-  ConsoleHost(const ConsoleOptions& options, bool showProgress);
+  ConsoleHost(const ConsoleOptions& options, bool showProgress, bool wantTextView);
 
   void setOverallProgress(std::int32_t percent) override;
   void setFileProgress(std::int32_t percent) override;
@@ -48,6 +48,7 @@ class ConsoleHost : public ScanView, public ScanOptions, public MessageBoxes {
 
   ConsoleOptions options_;
   bool showProgress_;
+  bool wantTextView_;
   MemoryResultTable table_;
   Text textView_;
   std::int32_t overall_ = 0;

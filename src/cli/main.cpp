@@ -4,6 +4,8 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "cli/output_formats.h"
 #include "cli/path_operands.h"
 #include "export/log_file.h"
+#include "results/sort.h"
 #include "scan/scan_job.h"
 #include "scan/scan_slots.h"
 
@@ -33,15 +36,37 @@ struct Arguments {
   bool noSha1 = false;
   bool lower = false;
   bool log = false;
+  std::string sort;
 };
+
+struct SortRequest {
+  std::int32_t column = 0;
+  bool ascending = true;
+};
+
+// "COLUMN[:asc|:desc]" with a column of name, md5, sha1, size, time, version.
+std::optional<SortRequest> parseSortRequest(const std::string& text) {
+  static const std::pair<const char*, ResultColumn> kColumns[] = {
+      {"name", ResultColumn::Name}, {"md5", ResultColumn::Md5},           {"sha1", ResultColumn::Sha1},
+      {"size", ResultColumn::Size}, {"time", ResultColumn::Modified}, {"version", ResultColumn::Version},
+  };
+  const std::size_t colon = text.find(':');
+  const std::string name = text.substr(0, colon);
+  const std::string direction = colon == std::string::npos ? "asc" : text.substr(colon + 1);
+  if (direction != "asc" && direction != "desc") return std::nullopt;
+  for (const auto& [columnName, column] : kColumns) {
+    if (name == columnName) return SortRequest{columnIndex(column), direction == "asc"};
+  }
+  return std::nullopt;
+}
 
 void writeAll(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
-int run(const Arguments& args, OutputFormat format) {
+int run(const Arguments& args, OutputFormat format, std::optional<SortRequest> sort) {
   const ConsoleOptions options{!args.noMd5, !args.noSha1, args.lower};
-  ConsoleHost host(options, isatty(STDERR_FILENO) != 0);
+  ConsoleHost host(options, isatty(STDERR_FILENO) != 0, format == OutputFormat::Lines);
   setFaultHandler([&host](std::int32_t code, const Text& text) {
     return reportRuntimeError(host, code, text);
   });
@@ -50,12 +75,19 @@ int run(const Arguments& args, OutputFormat format) {
   for (const Text& note : expanded.notes) std::fprintf(stderr, "ffp: %s\n", note.c_str());
   for (const Text& problem : expanded.problems) std::fprintf(stderr, "ffp: %s\n", problem.c_str());
 
+  host.table().reserve(expanded.paths.size());
   ScanHost scanHost{host.table(), host, host, host,
                     [](const Text& path, const Text& reason) {
                       std::fprintf(stderr, "ffp: %s: %s\n", path.c_str(), reason.c_str());
                     }};
   const ScanSummary summary = runScanJobOnPaths(TextList(expanded.paths), scanHost);
 
+  if (sort) {
+    // The window's rule: the name compares case-sensitively, every other column folds case.
+    sortResultColumn(host.table(), sort->column, sort->ascending,
+                     sort->column == columnIndex(ResultColumn::Name));
+    host.rebuildTextView();
+  }
   writeAll(formatRows(host.table(), format, host.textView()));
   std::fflush(stdout);
 
@@ -85,6 +117,9 @@ int main(int argc, char** argv) {
   app.add_flag("--no-sha1", args.noSha1, "Skip the SHA-1 digest");
   app.add_flag("--lower", args.lower, "Digests in lowercase (uppercase by default)");
   app.add_flag("--log", args.log, "Also write the log file next to the program");
+  app.add_option("--sort", args.sort,
+                 "Sort the rows by name, md5, sha1, size, time or version; :asc (default) or "
+                 ":desc may follow");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -101,5 +136,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ffp: --format %s needs that digest\n", args.format.c_str());
     exitProgram(kExitUsage);
   }
-  exitProgram(run(args, *format));
+  std::optional<SortRequest> sort;
+  if (!args.sort.empty()) {
+    sort = parseSortRequest(args.sort);
+    if (!sort) {
+      std::fprintf(stderr, "ffp: cannot sort by '%s'\n", args.sort.c_str());
+      exitProgram(kExitUsage);
+    }
+  }
+  exitProgram(run(args, *format, sort));
 }

@@ -34,7 +34,13 @@ std::string checksumLine(const Text& digest, const Text& path) {
       default: escaped += c;
     }
   }
-  return (needsEscape ? "\\" : "") + lowercase(digest) + "  " + escaped + "\n";
+  std::string line;
+  if (needsEscape) line += '\\';
+  line += lowercase(digest);
+  line += "  ";
+  line += escaped;
+  line += '\n';
+  return line;
 }
 
 std::string formatRows(const ResultTable& table, OutputFormat format, const Text& textView) {

@@ -1,5 +1,7 @@
 #include <openssl/evp.h>
 
+#include <mutex>
+
 #include "digest/crypto_provider.h"
 
 namespace tessvar {
@@ -14,8 +16,8 @@ class OpenSslProvider final : public CryptoProvider {
   }
 
   bool createHash(Handle, std::uint32_t algorithm, Handle* hash) override {
-    const EVP_MD* md = algorithm == kCalgMd5    ? EVP_md5()
-                       : algorithm == kCalgSha1 ? EVP_sha1()
+    const EVP_MD* md = algorithm == kCalgMd5    ? fetched(md5_, "MD5")
+                       : algorithm == kCalgSha1 ? fetched(sha1_, "SHA1")
                                                 : nullptr;
     if (md == nullptr) return false;
     EVP_MD_CTX* context = EVP_MD_CTX_new();
@@ -54,6 +56,17 @@ class OpenSslProvider final : public CryptoProvider {
   void releaseContext(Handle) override {}
 
  private:
+  // Fetched once: an implicit fetch on every hash object costs more than hashing a small file.
+  static const EVP_MD* fetched(EVP_MD*& slot, const char* name) {
+    static std::mutex fetchMutex;
+    std::lock_guard lock(fetchMutex);
+    if (slot == nullptr) slot = EVP_MD_fetch(nullptr, name, nullptr);
+    return slot;
+  }
+
+  EVP_MD* md5_ = nullptr;
+  EVP_MD* sha1_ = nullptr;
+
   static EVP_MD_CTX* asContext(Handle hash) { return reinterpret_cast<EVP_MD_CTX*>(hash); }
 };
 

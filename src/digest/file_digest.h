@@ -2,6 +2,7 @@
 // The digest of one whole file through the cryptographic provider.
 
 #include <cstdint>
+#include <string_view>
 
 #include "base/progress_bar.h"
 #include "base/text.h"
@@ -19,5 +20,13 @@ Text digestFileWithProvider(const Text& filePath, std::uint32_t algorithm = kCal
                             ProgressBar* progressBar = nullptr,
                             std::int32_t chunkSize = kProviderChunkSize,
                             CryptoProvider& provider = systemCryptoProvider());
+
+// The digest of `bytes`, the whole content of a file that is already in memory, through the
+// provider, with the same chunks and progress that digestFileWithProvider gives for a file of
+// those bytes. Any thread.
+Text digestBytesWithProvider(std::string_view bytes, std::uint32_t algorithm = kCalgMd5,
+                             ProgressBar* progressBar = nullptr,
+                             std::int32_t chunkSize = kProviderChunkSize,
+                             CryptoProvider& provider = systemCryptoProvider());
 
 }  // namespace tessvar

@@ -41,9 +41,9 @@ void copyCurrentCell(const ResultTable& table, Clipboard& clipboard, MessageBoxe
   const std::int32_t row = currentRowOrSay(table, boxes, UiText::NoData);
   if (row < 0) return;
   const Text value = table.cellText(row, columnIndex(column));
-  copyAndConfirm(clipboard, boxes, value,
-                 {uiText(UiText::CopyDonePrefix) + value, uiText(UiText::TitleHint),
-                  BoxOwner::None});
+  copyAndConfirm(
+      clipboard, boxes, value,
+      {uiText(UiText::CopyDonePrefix) + value, uiText(UiText::TitleHint), BoxOwner::None});
 }
 
 }  // namespace
@@ -52,8 +52,7 @@ void copyCurrentRow(const ResultTable& table, Clipboard& clipboard, MessageBoxes
   const std::int32_t row = currentRowOrSay(table, boxes, UiText::NoDataSelected);
   if (row < 0) return;
   const Text lines = formatRowLines(table, row);
-  copyAndConfirm(clipboard, boxes, lines,
-                 {lines, uiText(UiText::TitleCopyDone), BoxOwner::None});
+  copyAndConfirm(clipboard, boxes, lines, {lines, uiText(UiText::TitleCopyDone), BoxOwner::None});
 }
 
 void copySelectedRows(const ResultTable& table, Clipboard& clipboard, MessageBoxes& boxes) {
@@ -80,9 +79,9 @@ void copyRuleLine(const ResultTable& table, Clipboard& clipboard, MessageBoxes& 
   const std::int32_t row = currentRowOrSay(table, boxes, UiText::NoData);
   if (row < 0) return;
   const Text rule = formatRuleLine(table, row);
-  copyAndConfirm(clipboard, boxes, rule,
-                 {uiText(UiText::CopyRuleDonePrefix) + rule, uiText(UiText::TitleHint),
-                  BoxOwner::None});
+  copyAndConfirm(
+      clipboard, boxes, rule,
+      {uiText(UiText::CopyRuleDonePrefix) + rule, uiText(UiText::TitleHint), BoxOwner::None});
 }
 
 }  // namespace tessvar

@@ -27,7 +27,10 @@ Text logFilePath(const Text& directory, const Text& stamp, int attempt) {
   path += pathSeparator();
   path += uiText(UiText::LogFilePrefix);
   path += stamp;
-  if (attempt > 1) path += "_" + std::to_string(attempt);
+  if (attempt > 1) {
+    path += '_';
+    path += std::to_string(attempt);
+  }
   path += uiText(UiText::LogFileSuffix);
   return path;
 }

@@ -81,6 +81,12 @@ void MemoryResultTable::reorderRows(std::span<const std::int32_t> order) {
   if (observer_ != nullptr) observer_->rowsReordered();
 }
 
+void MemoryResultTable::reserve(std::size_t rows) {
+  rows_.reserve(rows);
+  keys_.reserve(rows);
+  indexOfKey_.reserve(rows);
+}
+
 void MemoryResultTable::setSelection(const std::vector<std::int32_t>& rows) {
   selection_.clear();
   for (std::int32_t row : rows) {

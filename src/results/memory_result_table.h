@@ -46,6 +46,8 @@ class MemoryResultTable : public ResultTable {
   std::int32_t focusRow() const { return focusRow_; }
   // The index of the row named by `key`, or -1 when it is gone.
   std::int32_t indexOf(RowKey key) const;
+  // Makes room for `rows` rows in all, so that a long scan does not move the rows it has.
+  void reserve(std::size_t rows);
   // Sends every later change to `observer` (nullptr for none).
   void setObserver(ResultTableObserver* observer) { observer_ = observer; }
 

@@ -33,25 +33,55 @@ std::uint64_t keyPrefix(std::string_view key) {
   return prefix;
 }
 
-// The column's text of every row, cut at its first zero byte and folded when case is ignored.
-std::vector<Text> readSortKeys(const ResultTable& table, std::int32_t column, bool caseSensitive,
-                               const CodePage& codePage) {
-  std::vector<Text> keys(static_cast<std::size_t>(table.rowCount()));
-  for (std::size_t row = 0; row < keys.size(); ++row) {
-    Text text = table.cellText(static_cast<std::int32_t>(row), column);
-    if (caseSensitive) {
-      text.resize(untilZeroByte(text).size());
-      keys[row] = std::move(text);
-    } else {
-      keys[row] = upperCaseAscii(text, codePage);
+// Raises the single-byte small letters of `text` in place.
+void raiseSmallLetters(char* text, std::size_t size, const CodePage& codePage) {
+  if (codePage.isUtf8()) {
+    // No byte of a UTF-8 multi-byte character is below 0x80: every small letter stands alone.
+    for (std::size_t pos = 0; pos < size; ++pos) {
+      if (isSmallAsciiLetter(text[pos])) text[pos] = static_cast<char>(text[pos] - 0x20);
     }
+    return;
   }
-  return keys;
+  const std::string_view view(text, size);
+  for (std::size_t pos = 0; pos < size;) {
+    const std::size_t length = codePage.charLength(view, pos);
+    if (length == 1 && isSmallAsciiLetter(text[pos])) {
+      text[pos] = static_cast<char>(text[pos] - 0x20);
+    }
+    pos += length;
+  }
 }
+
+// The sort keys of every row, end to end in one buffer: one allocation instead of one per row.
+class SortKeys {
+ public:
+  SortKeys(const ResultTable& table, std::int32_t column, bool caseSensitive,
+           const CodePage& codePage) {
+    const auto rows = static_cast<std::size_t>(table.rowCount());
+    starts_.reserve(rows + 1);
+    for (std::size_t row = 0; row < rows; ++row) {
+      starts_.push_back(bytes_.size());
+      const Text text = table.cellText(static_cast<std::int32_t>(row), column);
+      const std::string_view key = untilZeroByte(text);
+      bytes_.append(key);
+      if (!caseSensitive) raiseSmallLetters(bytes_.data() + starts_.back(), key.size(), codePage);
+    }
+    starts_.push_back(bytes_.size());
+  }
+
+  std::size_t size() const { return starts_.size() - 1; }
+  std::string_view operator[](std::size_t row) const {
+    return std::string_view(bytes_).substr(starts_[row], starts_[row + 1] - starts_[row]);
+  }
+
+ private:
+  Text bytes_;
+  std::vector<std::size_t> starts_;
+};
 
 // Old row indices in their sorted order. Equal keys go latest-first in both directions, the
 // order in which the table has always placed ties.
-std::vector<std::int32_t> sortedOrder(const std::vector<Text>& keys, bool ascending) {
+std::vector<std::int32_t> sortedOrder(const SortKeys& keys, bool ascending) {
   std::vector<SortEntry> entries(keys.size());
   for (std::size_t row = 0; row < keys.size(); ++row) {
     entries[row] = {keyPrefix(keys[row]), static_cast<std::int32_t>(row)};
@@ -80,26 +110,14 @@ std::int32_t compareTextBytes(std::string_view a, std::string_view b) {
 }
 
 Text upperCaseAscii(std::string_view text, const CodePage& codePage) {
-  const std::string_view visible = untilZeroByte(text);
-  Text upper(visible);
-  if (codePage.isUtf8()) {
-    // No byte of a UTF-8 multi-byte character is below 0x80: every small letter stands alone.
-    for (char& byte : upper) {
-      if (isSmallAsciiLetter(byte)) byte = static_cast<char>(byte - 0x20);
-    }
-    return upper;
-  }
-  for (std::size_t pos = 0; pos < visible.size();) {
-    const std::size_t length = codePage.charLength(visible, pos);
-    if (length == 1 && isSmallAsciiLetter(upper[pos])) upper[pos] = static_cast<char>(upper[pos] - 0x20);
-    pos += length;
-  }
+  Text upper(untilZeroByte(text));
+  raiseSmallLetters(upper.data(), upper.size(), codePage);
   return upper;
 }
 
 void sortResultColumn(ResultTable& table, std::int32_t column, bool ascending, bool caseSensitive,
                       const CodePage& codePage) {
-  const std::vector<Text> keys = readSortKeys(table, column, caseSensitive, codePage);
+  const SortKeys keys(table, column, caseSensitive, codePage);
   const std::vector<std::int32_t> order = sortedOrder(keys, ascending);
   table.reorderRows(order);
 }

@@ -2,6 +2,7 @@
 // What the scan shows of a file without opening it: skip test, name, size, time, version.
 
 #include <cstdint>
+#include <string_view>
 
 #include "base/code_page.h"
 #include "base/read_only_file.h"
@@ -62,8 +63,9 @@ Text fileNameFromPath(const Text& path, const CodePage& codePage = CodePage::sys
 // The file's version text, or the empty text. Any thread (on Windows, with COM initialised).
 Text queryFileVersion(const Text& path);
 
-// As queryFileVersion, reading through `file`, already open on `path`. Any thread.
-Text queryFileVersion(const Text& path, ReadOnlyFile& file);
+// As queryFileVersion, reading through `file`, already open on `path`, of which `head` holds
+// the first bytes already read (it may be empty). Any thread.
+Text queryFileVersion(const Text& path, ReadOnlyFile& file, std::string_view head);
 
 // The platform's path separator. Any thread.
 std::string_view pathSeparator();

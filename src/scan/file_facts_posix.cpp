@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "scan/file_facts.h"
+#include "scan/head_reader.h"
 #include "scan/pe_version.h"
 
 namespace tessvar {
@@ -67,12 +68,12 @@ FileFacts queryFileFacts(const Text& path) {
 
 Text queryFileVersion(const Text& path) {
   ReadOnlyFile file(path);
-  return queryFileVersion(path, file);
+  return queryFileVersion(path, file, {});
 }
 
-Text queryFileVersion(const Text&, ReadOnlyFile& file) {
+Text queryFileVersion(const Text&, ReadOnlyFile& file, std::string_view head) {
   if (!file.isOpen()) return Text();
-  return readPeFileVersion(file);
+  return readPeFileVersion(readAtWithHead(file, head));
 }
 
 std::string_view pathSeparator() { return "/"; }

@@ -4,6 +4,8 @@
 #include <array>
 #include <limits>
 #include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace tessvar {
@@ -71,7 +73,8 @@ class CheckedReader {
 
   // The count read at `offset` (possibly short at the end of the data), or nothing.
   std::optional<std::size_t> readSome(std::uint64_t offset, std::span<std::uint8_t> buffer) const {
-    constexpr auto kMaxOffset = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    constexpr auto kMaxOffset =
+        static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
     if (offset > kMaxOffset || buffer.size() > kMaxOffset - offset) return std::nullopt;
     const std::optional<std::size_t> got =
         readAt_(static_cast<std::int64_t>(offset), buffer.data(), buffer.size());
@@ -167,8 +170,8 @@ std::optional<NtHeaders> readNtHeaders(const CheckedReader& reader, std::uint32_
   if (le32(optional, countAt) <= kResourceDirectoryIndex) return std::nullopt;
   NtHeaders headers;
   headers.resourceRva = le32(optional, resourceEntryAt);
-  const std::uint32_t resourceSize = le32(optional, resourceEntryAt + 4);
-  if (headers.resourceRva == 0 || resourceSize == 0) return std::nullopt;
+  // The size is not checked: the walk below bounds every read by the section instead.
+  if (headers.resourceRva == 0) return std::nullopt;
   headers.sectionCount = le16(coff, kCoffSectionCountAt);
   headers.sectionTableOffset = std::uint64_t{ntOffset} + kOptionalAt + optionalSize;
   return headers;
@@ -178,8 +181,7 @@ std::optional<std::vector<Section>> readSectionTable(const CheckedReader& reader
                                                      const NtHeaders& headers) {
   if (headers.sectionCount == 0 || headers.sectionCount > kMaxSections) return std::nullopt;
   std::array<std::uint8_t, kMaxSections * kSectionHeaderSize> table{};
-  const auto used =
-      std::span<std::uint8_t>(table).first(headers.sectionCount * kSectionHeaderSize);
+  const auto used = std::span<std::uint8_t>(table).first(headers.sectionCount * kSectionHeaderSize);
   if (!reader.readExactly(headers.sectionTableOffset, used)) return std::nullopt;
   std::vector<Section> sections(headers.sectionCount);
   for (std::size_t i = 0; i < sections.size(); ++i) {
@@ -309,7 +311,7 @@ std::optional<std::size_t> versionValueOffset(Bytes block) {
   return std::nullopt;
 }
 
-std::string versionTextFrom(std::uint32_t versionMs, std::uint32_t versionLs) {
+Text versionTextFrom(std::uint32_t versionMs, std::uint32_t versionLs) {
   return std::to_string(versionMs >> 16) + '.' + std::to_string(versionMs & 0xFFFF) + '.' +
          std::to_string(versionLs >> 16) + '.' + std::to_string(versionLs & 0xFFFF);
 }

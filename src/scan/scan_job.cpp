@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <string>
 
 #include "base/percent.h"
@@ -60,6 +62,7 @@ class ScanRun {
     host_.view.setOverallProgress(truncatedPercent(i, n));
     setCurrentFilePath(path);
     const RowKey row = addRow(path, facts);
+    wholeFileInBuffer_.reset();
     showActivity(uiText(UiText::ScanningMd5) + path);
     if (host_.options.md5Wanted() && !md5Pass(path, row, facts.size)) {
       failedPath_ = path;
@@ -86,14 +89,19 @@ class ScanRun {
   bool md5Pass(const Text& path, RowKey row, std::int64_t progressSize) {
     ComScope com;
     ReadOnlyFile file(path);
-    setCell(row, ResultColumn::Version, queryFileVersion(path, file));
+    file.expectLength(progressSize);
+    // The first chunk is read before the version so that the version reader finds the headers
+    // of a small file in memory.
+    const std::optional<std::size_t> first =
+        file.isOpen() ? file.read(buffer(), kMd5ChunkSize) : std::nullopt;
+    setCell(row, ResultColumn::Version, queryFileVersion(path, file, bufferText(first.value_or(0))));
     if (!file.isOpen()) {
       if (host_.fileFailed) host_.fileFailed(path, file.openError());
       showMessageBox(host_.boxes, openFailedText(path), kBoxNoIcon, uiText(UiText::TitleInfo),
                      BoxOwner::None);
       return false;
     }
-    const bool whole = hashWholeFile(file, progressSize);
+    const bool whole = hashWholeFile(file, first, progressSize);
     host_.view.setFileProgress(0);
     if (!whole) {
       fileFailed(path, "read error");
@@ -103,19 +111,27 @@ class ScanRun {
     return true;
   }
 
-  // Reads the file in 3 MiB chunks to its end; false on a read error, so that no digest of part
-  // of a file is shown. `progressSize` only scales the bar.
-  bool hashWholeFile(ReadOnlyFile& file, std::int64_t progressSize) {
+  // Reads the file in 3 MiB chunks to its end, starting with the chunk `first` already read;
+  // false on a read error, so that no digest of part of a file is shown. `progressSize` only
+  // scales the bar.
+  bool hashWholeFile(ReadOnlyFile& file, std::optional<std::size_t> got, std::int64_t progressSize) {
     md5_.reset();
     std::int64_t chunks = 0;
-    for (;;) {
-      const auto got = file.read(buffer(), kMd5ChunkSize);
-      if (!got) return false;
-      if (*got == 0) break;
+    while (got && *got > 0) {
       ++chunks;
-      md5_.updateBytes(std::string_view(reinterpret_cast<const char*>(buffer()), *got));
+      md5_.updateBytes(bufferText(*got));
       host_.view.setFileProgress(truncatedPercent(chunks * kMd5ChunkSize, progressSize));
+      // A file that fits one chunk stays in the buffer for the SHA-1 pass.
+      wholeFileInBuffer_ = chunks == 1 && *got < static_cast<std::size_t>(kMd5ChunkSize)
+                               ? std::optional<std::size_t>(*got)
+                               : std::nullopt;
+      got = file.read(buffer(), kMd5ChunkSize);
     }
+    if (!got) {
+      wholeFileInBuffer_.reset();
+      return false;
+    }
+    if (chunks == 0) wholeFileInBuffer_ = 0;
     md5_.finish();
     return true;
   }
@@ -123,7 +139,12 @@ class ScanRun {
   void sha1Pass(const Text& path, RowKey row) {
     showActivity(uiText(UiText::ScanningSha1) + path);
     const bool lowercase = host_.options.lowercaseWanted();
-    const Text digest = digestFileWithProvider(path, kCalgSha1, &fileBar_);
+    // A file that the MD5 pass read whole in one chunk is hashed from memory: the same bytes,
+    // chunks and progress, without reading it again.
+    const Text digest =
+        wholeFileInBuffer_ ? digestBytesWithProvider(bufferText(*wholeFileInBuffer_), kCalgSha1,
+                                                     &fileBar_)
+                           : digestFileWithProvider(path, kCalgSha1, &fileBar_);
     if (digest.empty()) fileFailed(path, "cannot be read");
     setCell(row, ResultColumn::Sha1, inCase(digest, lowercase));
   }
@@ -162,6 +183,10 @@ class ScanRun {
     if (host_.fileFailed) host_.fileFailed(path, reason);
   }
 
+  std::string_view bufferText(std::size_t size) {
+    return std::string_view(reinterpret_cast<const char*>(buffer()), size);
+  }
+
   std::uint8_t* buffer() {
     if (!chunk_) chunk_.reset(new std::uint8_t[kMd5ChunkSize]);
     return chunk_.get();
@@ -173,6 +198,8 @@ class ScanRun {
   std::unique_ptr<std::uint8_t[]> chunk_;
   ScanSummary summary_;
   Text failedPath_;
+  // Bytes in the buffer when it holds the current file whole.
+  std::optional<std::size_t> wholeFileInBuffer_;
 };
 
 }  // namespace

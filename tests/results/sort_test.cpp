@@ -66,19 +66,21 @@ TEST(CompareTextBytesTest, OrdersByUnsignedBytesUpToTheFirstZero) {
       {"ab", "abc", -1},
       {"abc", "abd", -1},
       {"b", "abc", 1},
-      {"a", "B", 1},                     // no collation: 'a' is 0x61, 'B' is 0x42
-      {"1000", "20", -1},                // digits are text too
-      {"\x80", "\x7F", 1},               // bytes are unsigned
+      {"a", "B", 1},        // no collation: 'a' is 0x61, 'B'
+                            // is 0x42
+      {"1000", "20", -1},   // digits are text too
+      {"\x80", "\x7F", 1},  // bytes are unsigned
       {"\xFF", "\xFE", 1},
       {"\xB0\xA1", "a", 1},
-      {"a\0z"s, "a", 0},                 // the zero byte ends the text
+      {"a\0z"s, "a", 0},  // the zero byte ends the
+                          // text
       {"a\0z"s, "a\0b"s, 0},
       {"\0x"s, "", 0},
       {"a\0"s, "a\x01", -1},
   };
   for (const CompareCase& c : cases) {
-    EXPECT_EQ(compareTextBytes(c.a, c.b), c.expected) << ::testing::PrintToString(c.a) << " vs "
-                                                      << ::testing::PrintToString(c.b);
+    EXPECT_EQ(compareTextBytes(c.a, c.b), c.expected)
+        << ::testing::PrintToString(c.a) << " vs " << ::testing::PrintToString(c.b);
     EXPECT_EQ(compareTextBytes(c.b, c.a), -c.expected);
   }
 }
@@ -93,15 +95,15 @@ TEST(UpperCaseAsciiTest, RaisesOnlySingleByteSmallLetters) {
   using namespace std::string_literals;
   const UpperCase cases[] = {
       {true, "abc.Txt", "ABC.TXT"},
-      {true, "`az{@AZ[", "`AZ{@AZ["},                           // the letters' neighbours stay
+      {true, "`az{@AZ[", "`AZ{@AZ["},                            // the letters' neighbours stay
       {true, "\xC3\xA9\xE6\x96\x87x", "\xC3\xA9\xE6\x96\x87X"},  // "é文x"
-      {true, "\xE6y", "\xE6Y"},                                 // a stray lead byte is one char
+      {true, "\xE6y", "\xE6Y"},                                  // a stray lead byte is one char
       {true, "ab\0cd"s, "AB"},
       {false, "\x81\x61", "\x81\x61"},  // a GBK character whose second byte is 'a'
       {false, "a\x81\x61z", "A\x81\x61Z"},
       {false, "\xB0\xA1q", "\xB0\xA1Q"},
-      {false, "q\x81", "Q\x81"},        // a lead byte at the end stands alone
-      {false, "\x81\0a"s, "\x81"},      // the zero byte ends the text, even after a lead byte
+      {false, "q\x81", "Q\x81"},    // a lead byte at the end stands alone
+      {false, "\x81\0a"s, "\x81"},  // the zero byte ends the text, even after a lead byte
       {false, "", ""},
   };
   for (const UpperCase& c : cases) {
@@ -115,8 +117,7 @@ TEST(UpperCaseAsciiTest, RaisesOnlySingleByteSmallLetters) {
 // The table's sort as it has always been defined: repeatedly take the smallest (or largest)
 // key, the latest of equals, out of the remaining rows. Quadratic on purpose.
 std::vector<std::int32_t> selectionOrder(const ResultTable& table, std::int32_t column,
-                                         bool ascending, bool caseSensitive,
-                                         const CodePage& page) {
+                                         bool ascending, bool caseSensitive, const CodePage& page) {
   struct Entry {
     Text text;
     std::int32_t row;
@@ -147,13 +148,15 @@ std::vector<std::int32_t> selectionOrder(const ResultTable& table, std::int32_t 
 
 // Random short keys from pieces that meet at every interesting boundary: both cases of a few
 // letters, digits, multi-byte characters (some with an ASCII letter inside), stray lead bytes
-// and zero bytes.
+// and zero bytes. A shared stem of 7 to 10 bytes makes keys that first differ past byte 8.
 class KeyMaker {
  public:
   KeyMaker(bool utf8, std::uint32_t seed) : utf8_(utf8), random_(seed) {}
 
   Text key() {
-    Text text;
+    static const std::vector<std::string> kStems = {
+        "", "", "report_", "Report_2", "REPORT_20", "report_202", "\xB0\xA1\xB0\xA1\xB0\xA1\xB0"};
+    Text text = kStems[static_cast<std::size_t>(pick(static_cast<int>(kStems.size())))];
     const int pieces = pick(5);
     for (int i = 0; i < pieces; ++i) text += piece();
     return text;
@@ -161,12 +164,12 @@ class KeyMaker {
 
  private:
   Text piece() {
-    static const std::vector<std::string> kCommon = {"a", "A", "b", "B", "z", "Z", "0",
-                                                     "9", ".", "_", std::string(1, '\0')};
+    static const std::vector<std::string> kCommon = {
+        "a", "A", "b", "B", "z", "Z", "0", "9", ".", "_", std::string(1, '\0')};
     static const std::vector<std::string> kGbk = {"\x81\x61", "\x81\x41", "\xB0\xA1",
                                                   "\xB0\xA2", "\x81",     "\xFE"};
-    static const std::vector<std::string> kUtf8 = {"\xC3\xA9", "\xC3\x89", "\xE6\x96\x87",
-                                                   "\xE5\xAD\x97", "\xE6", "\x80"};
+    static const std::vector<std::string> kUtf8 = {"\xC3\xA9",     "\xC3\x89", "\xE6\x96\x87",
+                                                   "\xE5\xAD\x97", "\xE6",     "\x80"};
     const auto& wide = utf8_ ? kUtf8 : kGbk;
     const int index = pick(static_cast<int>(kCommon.size() + wide.size()));
     return index < static_cast<int>(kCommon.size()) ? kCommon[index] : wide[index - kCommon.size()];

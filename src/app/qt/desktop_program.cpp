@@ -1,0 +1,41 @@
+#include "app/qt/desktop_program.h"
+
+#include <QApplication>
+
+#include "app/qt/bridged_ports.h"
+#include "app/qt/gui_bridge.h"
+#include "app/qt/main_window.h"
+#include "app/qt/qt_clipboard.h"
+#include "app/qt/qt_message_boxes.h"
+#include "base/exit.h"
+#include "base/fault.h"
+#include "base/fault_report.h"
+#include "scan/scan_slots.h"
+
+namespace tessvar::qt {
+
+void runDesktopProgram(int argc, char** argv, const std::function<void(MainWindow&)>& afterShow) {
+  QApplication application(argc, argv);
+  registerExitCleanup(&releaseScanSlots);
+
+  // The fault report shows on the GUI thread whichever thread raised the fault; that thread
+  // waits until the box is dismissed and then ends the process.
+  GuiBridge bridge;
+  QtMessageBoxes boxes;
+  BridgedMessageBoxes faultBoxes(bridge, boxes, BridgedMessageBoxes::TaskModal::Keep);
+  setFaultHandler([&faultBoxes](std::int32_t code, const Text& text) {
+    return reportRuntimeError(faultBoxes, code, text);
+  });
+
+  QtClipboard clipboard;
+  MainWindow window(bridge, boxes, clipboard);
+  boxes.setMainWindow(&window);
+  window.showCentred();
+  if (afterShow) afterShow(window);
+
+  QApplication::exec();
+  // The loop ends only through exitProgram; should it end otherwise, end as the close box does.
+  exitProgram(0);
+}
+
+}  // namespace tessvar::qt

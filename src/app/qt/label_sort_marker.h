@@ -1,0 +1,21 @@
+#pragma once
+// The sort marker kept as the text of a hidden label.
+
+#include <QLabel>
+
+#include "base/sort_marker.h"
+
+namespace tessvar::qt {
+
+// Reads and writes the text of `label`, which must outlive the marker. GUI thread.
+class LabelSortMarker final : public SortMarker {
+ public:
+  explicit LabelSortMarker(QLabel& label) : label_(label) {}
+  Text text() const override;
+  void setText(const Text& text) override;
+
+ private:
+  QLabel& label_;
+};
+
+}  // namespace tessvar::qt

@@ -1,0 +1,300 @@
+#include "app/qt/main_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QMimeData>
+#include <QShortcut>
+#include <QStandardPaths>
+
+#include "app/qt/about_window.h"
+#include "app/qt/control_names.h"
+#include "app/qt/drawn_icons.h"
+#include "app/qt/path_list_text.h"
+#include "app/qt/qtext.h"
+#include "app/qt/window_placement.h"
+#include "base/exit.h"
+#include "base/new_file.h"
+#include "export/clipboard_commands.h"
+#include "export/log_file.h"
+#include "results/sort.h"
+
+namespace tessvar::qt {
+namespace {
+
+// The popup menu's distance from the pointer, right and down.
+constexpr QPoint kPopupOffset(3, 3);
+
+QString nameOf(const char* name) { return QString::fromUtf8(name); }
+
+QCheckBox* checkBox(QWidget* parent, const char* name, UiText text, QRect place, bool checked) {
+  auto* box = new QCheckBox(uiQString(text), parent);
+  box->setObjectName(nameOf(name));
+  box->setGeometry(place);
+  box->setChecked(checked);
+  box->setFocusPolicy(Qt::StrongFocus);
+  return box;
+}
+
+QLabel* plainLabel(QWidget* parent, const char* name, UiText text, QRect place) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(nameOf(name));
+  label->setTextFormat(Qt::PlainText);
+  label->setText(uiQString(text));
+  label->setGeometry(place);
+  return label;
+}
+
+// Black on white, the selection shown only while the widget has the focus.
+void useListColours(QWidget& widget) {
+  QPalette colours = widget.palette();
+  colours.setColor(QPalette::Base, Qt::white);
+  colours.setColor(QPalette::Text, Qt::black);
+  colours.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
+  colours.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+  widget.setPalette(colours);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(GuiBridge& bridge, MessageBoxes& boxes, Clipboard& clipboard)
+    : QWidget(nullptr, Qt::Window),
+      boxes_(boxes),
+      clipboard_(clipboard),
+      progress_(std::make_unique<ProgressWindow>()),
+      closeHandler_([] { exitProgram(0); }),
+      filePicker_(&MainWindow::pickOneFile) {
+  setObjectName(nameOf(names::kMainWindow));
+  setWindowTitle(uiQString(UiText::MainWindowTitle));
+  setWindowIcon(QIcon(windowIconPicture()));
+  resize(kOuterWidth, kOuterHeight);
+
+  createToolbar();
+  createOptionControls();
+  createTabs();
+  statusBar_ = new StatusBar({600, 1280}, this);
+  statusBar_->setObjectName(nameOf(names::kStatusBar));
+  createPopupMenu();
+
+  sortMarker_ = std::make_unique<LabelSortMarker>(*sortMarkerLabel_);
+  options_ = std::make_unique<CheckBoxOptions>(*md5Box_, *sha1Box_, *lowercaseBox_);
+  scanView_ = std::make_unique<WindowScanView>(*progress_, *statusBar_, *textView_, table_,
+                                               [this] { launcher_->closeProgressRequested(); });
+  launcher_ = std::make_unique<ScanLauncher>(
+      bridge, GuiScanPorts{table_, *scanView_, *options_, boxes_}, *progress_);
+  paintThrottle_.watch(*this);
+  paintThrottle_.watch(*progress_);
+  connect(launcher_.get(), &ScanLauncher::scanStarted, &paintThrottle_,
+          [this] { paintThrottle_.setActive(true); });
+  connect(launcher_.get(), &ScanLauncher::allScansFinished, &paintThrottle_,
+          [this] { paintThrottle_.setActive(false); });
+
+  // Esc anywhere in the window, whichever control has the focus, is the close box.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setContext(Qt::WindowShortcut);
+  connect(escape, &QShortcut::activated, this, &MainWindow::requestClose);
+
+  onMainWindowResized(width(), height());
+  enableFileDrop();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::createToolbar() {
+  toolbar_ = new QToolBar(this);
+  toolbar_->setObjectName(nameOf(names::kToolbar));
+  toolbar_->setMovable(false);
+  toolbar_->setFloatable(false);
+  toolbar_->setIconSize(QSize(32, 32));
+  toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  struct Button {
+    UiText label;
+    UiText tip;
+    ToolbarPicture picture;
+  };
+  const Button buttons[] = {
+      {UiText::ButtonOpen, UiText::TipOpen, ToolbarPicture::Open},
+      {UiText::ButtonCopy, UiText::TipCopy, ToolbarPicture::Copy},
+      {UiText::ButtonSave, UiText::TipSave, ToolbarPicture::Save},
+      {UiText::ButtonAbout, UiText::TipAbout, ToolbarPicture::About},
+  };
+  int index = 0;
+  for (const Button& button : buttons) {
+    QAction* action = toolbar_->addAction(QIcon(toolbarPicture(button.picture)),
+                                          uiQString(button.label));
+    action->setToolTip(uiQString(button.tip));
+    connect(action, &QAction::triggered, this, [this, index] { onToolbarButton(index); });
+    ++index;
+  }
+  toolbar_->setGeometry(0, 0, 502, std::max(28, toolbar_->sizeHint().height()));
+}
+
+void MainWindow::createOptionControls() {
+  lowercaseBox_ = checkBox(this, names::kCheckLowercase, UiText::CheckLowercase,
+                           QRect(176, 7, 96, 24), false);
+  md5Box_ = checkBox(this, names::kCheckMd5, UiText::CheckMd5, QRect(292, 7, 64, 24), true);
+  sha1Box_ = checkBox(this, names::kCheckSha1, UiText::CheckSha1, QRect(376, 7, 72, 24), true);
+  hintLabel_ = plainLabel(this, names::kHintLabel, UiText::HintLabel, QRect(176, 28, 352, 24));
+  sortMarkerLabel_ = plainLabel(this, names::kSortMarkerLabel, UiText::SortMarkerInitial,
+                                QRect(912, 16, 64, 24));
+  sortMarkerLabel_->hide();
+}
+
+void MainWindow::createTabs() {
+  tabControl_ = new TabControl(this);
+  tabControl_->setObjectName(nameOf(names::kTabControl));
+  tabControl_->setGeometry(8, 64, 1048, 352);
+  QWidget* listPage = tabControl_->addPage(uiQString(UiText::TabList));
+  QWidget* textPage = tabControl_->addPage(uiQString(UiText::TabText));
+
+  resultList_ = new ResultListView(table_.model(), listPage);
+  resultList_->setObjectName(nameOf(names::kResultList));
+  resultList_->setGeometry(11, 32, 1021, 306);
+  table_.attachSelection(resultList_->selectionModel());
+  connect(resultList_, &ResultListView::doubleClickedAnywhere, this,
+          &MainWindow::onResultListDoubleClick);
+  connect(resultList_, &ResultListView::headerClicked, this, &MainWindow::onResultHeaderClick);
+  connect(resultList_, &QWidget::customContextMenuRequested, this,
+          &MainWindow::onResultListRightClick);
+
+  textView_ = new PlainTextView(textPage);
+  textView_->setObjectName(nameOf(names::kTextView));
+  textView_->setGeometry(11, 32, 1024, 312);
+  textView_->setFont(chineseUiFont());
+  useListColours(*textView_);
+  tabControl_->setCurrentIndex(0);
+}
+
+void MainWindow::createPopupMenu() {
+  popupMenu_ = new QMenu(this);
+  popupMenu_->setObjectName(nameOf(names::kPopupMenu));
+  const auto item = [this](UiText text, auto command) {
+    QAction* action = popupMenu_->addAction(uiQString(text));
+    connect(action, &QAction::triggered, this, command);
+  };
+  item(UiText::MenuCopySelected,
+       [this] { copySelectedRows(table_, clipboard_, boxes_); });
+  popupMenu_->addSeparator();
+  item(UiText::MenuCopyMd5, [this] { copyCurrentMd5(table_, clipboard_, boxes_); });
+  item(UiText::MenuCopySha1, [this] { copyCurrentSha1(table_, clipboard_, boxes_); });
+  popupMenu_->addSeparator();
+  item(UiText::MenuCopyRow, [this] { copyCurrentRow(table_, clipboard_, boxes_); });
+  item(UiText::MenuCopyRule, [this] { copyRuleLine(table_, clipboard_, boxes_); });
+  item(UiText::MenuSaveToFile, [this] { saveResultsToLog(table_, boxes_, programDirectory()); });
+  popupMenu_->addSeparator();
+  item(UiText::MenuClearList, [this] { table_.clearRows(); });
+  popupMenu_->addSeparator();
+  item(UiText::MenuAbout, [this] { showAboutWindow(this); });
+}
+
+void MainWindow::enableFileDrop() {
+  // Drops over any control reach the window: Qt hands a drag to the nearest widget that
+  // accepts drops, so the window alone accepts them.
+  setAcceptDrops(true);
+  for (QWidget* child : findChildren<QWidget*>()) child->setAcceptDrops(false);
+}
+
+void MainWindow::showCentred() {
+  show();
+  resizeToOuterSize(*this, QSize(kOuterWidth, kOuterHeight));
+  moveToScreenCentre(*this);
+  activateWindow();
+}
+
+void MainWindow::onFilesDropped(const Text& pathList) { launcher_->startScanJob(pathList); }
+
+QString MainWindow::openDialogFolder() {
+  const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+  if (!desktop.isEmpty() && QDir(desktop).exists()) return desktop;
+  return QDir::homePath();
+}
+
+std::optional<Text> MainWindow::pickOneFile(QWidget* owner, const QString& folder) {
+  QFileDialog dialog(owner, uiQString(UiText::OpenDialogTitle), folder);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setOption(QFileDialog::DontUseNativeDialog, false);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty()) return std::nullopt;
+  return localPathText(chosen.front());
+}
+
+void MainWindow::onOpenFileButton() {
+  // The desktop every time, whatever folder the user went to last.
+  const std::optional<Text> chosen = filePicker_(this, openDialogFolder());
+  if (chosen) launcher_->startScanJob(*chosen);
+}
+
+void MainWindow::onToolbarButton(int index) {
+  switch (index) {
+    case 0:
+      onOpenFileButton();
+      break;
+    case 1:
+      copySelectedRows(table_, clipboard_, boxes_);
+      break;
+    case 2:
+      saveResultsToLog(table_, boxes_, programDirectory());
+      break;
+    case 3:
+      showAboutWindow(this);
+      break;
+    default:
+      break;
+  }
+}
+
+void MainWindow::onMainWindowResized(int clientWidth, int clientHeight) {
+  tabControl_->resize(clientWidth - 15, clientHeight - 100);
+  resultList_->resize(clientWidth - 38, clientHeight - 150);
+  textView_->resize(clientWidth - 38, clientHeight - 150);
+  // The toolbar and the status bar lie along the top and bottom edges at the full width.
+  toolbar_->resize(clientWidth, toolbar_->height());
+  statusBar_->setGeometry(0, clientHeight - StatusBar::kHeight, clientWidth, StatusBar::kHeight);
+}
+
+void MainWindow::onResultListRightClick() {
+  popupMenu_->popup(QCursor::pos() + kPopupOffset);
+}
+
+void MainWindow::onResultListDoubleClick() { copySelectedRows(table_, clipboard_, boxes_); }
+
+void MainWindow::onResultHeaderClick(int column) {
+  tessvar::onResultHeaderClick(table_, *sortMarker_, column);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  onMainWindowResized(width(), height());
+}
+
+void MainWindow::requestClose() { closeHandler_(); }
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  // The process ends here; the window is never closed in the ordinary way.
+  event->ignore();
+  requestClose();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls() && !localPaths(event->mimeData()->urls()).empty()) {
+    event->acceptProposedAction();
+  }
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) { event->acceptProposedAction(); }
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  if (!event->mimeData()->hasUrls()) return;
+  const std::vector<Text> paths = localPaths(event->mimeData()->urls());
+  if (paths.empty()) return;
+  event->acceptProposedAction();
+  onFilesDropped(pathListText(paths));
+}
+
+}  // namespace tessvar::qt

@@ -1,0 +1,126 @@
+#pragma once
+// MainWindow: the toolbar, the option check boxes, the result list and the text view on two
+// tabs, the status bar; every handler of the program's working window.
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QToolBar>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/qt/check_box_options.h"
+#include "app/qt/gui_bridge.h"
+#include "app/qt/label_sort_marker.h"
+#include "app/qt/paint_throttle.h"
+#include "app/qt/plain_text_view.h"
+#include "app/qt/progress_window.h"
+#include "app/qt/qt_result_table.h"
+#include "app/qt/result_list_view.h"
+#include "app/qt/scan_launcher.h"
+#include "app/qt/status_bar.h"
+#include "app/qt/tab_control.h"
+#include "app/qt/window_scan_view.h"
+#include "base/clipboard.h"
+#include "base/message_box.h"
+
+namespace tessvar::qt {
+
+class MainWindow final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Asks the user for one existing file, starting in `folder`; nothing when cancelled.
+  using FilePicker = std::function<std::optional<Text>(QWidget* owner, const QString& folder)>;
+
+  // The window with every control in its initial state, accepting file drops; not shown yet.
+  // `bridge` carries the scans' requests; `boxes` and `clipboard` serve the commands. All three
+  // outlive the window. GUI thread.
+  MainWindow(GuiBridge& bridge, MessageBoxes& boxes, Clipboard& clipboard);
+  ~MainWindow() override;
+
+  // Shows the window at its outer size of 1074 x 496, centred on the screen. GUI thread.
+  void showCentred();
+
+  // The handlers. GUI thread.
+  void onFilesDropped(const Text& pathList);
+  void onOpenFileButton();
+  void onToolbarButton(int index);
+  void onMainWindowResized(int clientWidth, int clientHeight);
+  void onResultListRightClick();
+  void onResultListDoubleClick();
+  void onResultHeaderClick(int column);
+
+  // Replaces what a close request does (exitProgram(0) at once): tests end no process. GUI
+  // thread.
+  void setCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }
+  // Replaces the open dialog. GUI thread.
+  void setFilePicker(FilePicker picker) { filePicker_ = std::move(picker); }
+
+  // The parts that tests and tools look at. GUI thread.
+  QtResultTable& table() { return table_; }
+  ResultListView& resultList() { return *resultList_; }
+  ScanLauncher& launcher() { return *launcher_; }
+  ProgressWindow& progressWindow() { return *progress_; }
+  ScanView& scanView() { return *scanView_; }
+  StatusBar& statusBar() { return *statusBar_; }
+  PlainTextView& textView() { return *textView_; }
+  TabControl& tabControl() { return *tabControl_; }
+  QMenu& popupMenu() { return *popupMenu_; }
+  QToolBar& toolbar() { return *toolbar_; }
+
+  // The initial size of the window's frame.
+  static constexpr int kOuterWidth = 1074;
+  static constexpr int kOuterHeight = 496;
+
+  // The folder the open dialog starts in: the user's desktop, else the home folder. Any
+  // thread.
+  static QString openDialogFolder();
+  // The open dialog: one existing file, every file listed. GUI thread.
+  static std::optional<Text> pickOneFile(QWidget* owner, const QString& folder);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void createOptionControls();
+  void createToolbar();
+  void createTabs();
+  void createPopupMenu();
+  void enableFileDrop();
+  void requestClose();
+
+  MessageBoxes& boxes_;
+  Clipboard& clipboard_;
+  QtResultTable table_;
+
+  QToolBar* toolbar_ = nullptr;
+  QCheckBox* lowercaseBox_ = nullptr;
+  QCheckBox* md5Box_ = nullptr;
+  QCheckBox* sha1Box_ = nullptr;
+  QLabel* hintLabel_ = nullptr;
+  QLabel* sortMarkerLabel_ = nullptr;
+  TabControl* tabControl_ = nullptr;
+  ResultListView* resultList_ = nullptr;
+  PlainTextView* textView_ = nullptr;
+  StatusBar* statusBar_ = nullptr;
+  QMenu* popupMenu_ = nullptr;
+
+  std::unique_ptr<ProgressWindow> progress_;
+  std::unique_ptr<LabelSortMarker> sortMarker_;
+  std::unique_ptr<CheckBoxOptions> options_;
+  std::unique_ptr<WindowScanView> scanView_;
+  std::unique_ptr<ScanLauncher> launcher_;
+  PaintThrottle paintThrottle_;
+
+  std::function<void()> closeHandler_;
+  FilePicker filePicker_;
+};
+
+}  // namespace tessvar::qt

@@ -1,0 +1,70 @@
+#include "app/qt/qt_message_boxes.h"
+
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "app/qt/qtext.h"
+
+namespace tessvar::qt {
+namespace {
+
+constexpr std::uint32_t kIconMask = 0xF0;
+constexpr int kTimedOutCode = -1;
+
+QMessageBox::Icon iconOf(std::uint32_t flags) {
+  switch (flags & kIconMask) {
+    case 0x10:
+      return QMessageBox::Critical;
+    case 0x20:
+      return QMessageBox::Question;
+    case 0x30:
+      return QMessageBox::Warning;
+    case 0x40:
+      return QMessageBox::Information;
+    default:
+      return QMessageBox::NoIcon;
+  }
+}
+
+}  // namespace
+
+int QtMessageBoxes::runBox(const Text& text, std::uint32_t flags, const Text& title,
+                           BoxOwner owner, std::int32_t timeoutMs) {
+  QWidget* parent = owner == BoxOwner::MainWindow ? mainWindow_.data() : nullptr;
+  QMessageBox box(iconOf(flags), toQString(title), QString(), QMessageBox::Ok, parent);
+  // A file name such as "<b>x" must show as it is, never as markup.
+  box.setTextFormat(Qt::PlainText);
+  box.setText(toQString(text));
+  const bool blocksProgram = (flags & (kBoxTaskModal | kBoxSystemModal)) != 0;
+  if (blocksProgram) {
+    box.setWindowModality(Qt::ApplicationModal);
+  } else {
+    box.setWindowModality(parent != nullptr ? Qt::WindowModal : Qt::NonModal);
+  }
+  if (timeoutMs >= 0) {
+    QTimer::singleShot(timeoutMs, &box, [&box] { box.done(kTimedOutCode); });
+  }
+  int result = kTimedOutCode;
+  QEventLoop loop;
+  QObject::connect(&box, &QDialog::finished, &loop, [&](int code) {
+    result = code;
+    loop.quit();
+  });
+  box.show();
+  loop.exec(QEventLoop::DialogExec);
+  return result;
+}
+
+void QtMessageBoxes::showBox(const Text& text, std::uint32_t flags, const Text& title,
+                             BoxOwner owner) {
+  runBox(text, flags, title, owner, -1);
+}
+
+std::int32_t QtMessageBoxes::showTimedBox(const Text& text, std::uint32_t flags, const Text& title,
+                                          BoxOwner owner, std::int32_t timeoutMs) {
+  const int result = runBox(text, flags, title, owner, std::max<std::int32_t>(timeoutMs, 0));
+  return result == kTimedOutCode ? kTimedOut : 0;
+}
+
+}  // namespace tessvar::qt

@@ -1,0 +1,62 @@
+#pragma once
+// The result table of the desktop program: rows in memory, selection in the list view.
+
+#include <QItemSelectionModel>
+#include <QPointer>
+#include <mutex>
+#include <unordered_map>
+
+#include "app/qt/result_model.h"
+#include "base/result_table.h"
+#include "results/memory_result_table.h"
+
+namespace tessvar::qt {
+
+// Rows live in a MemoryResultTable and reach the screen through model(); the selection and the
+// current row are the ones of the list view whose selection model is attached.
+//
+// Another thread adds a row without waiting for the GUI thread: it reserves the row's key and
+// index (reserveRow), then has the GUI thread append it (appendReservedRow). Reserved rows land
+// in reservation order, so the index is the one the row gets, unless clearRows comes first
+// (which ends every index held anyway). GUI thread unless said otherwise.
+class QtResultTable final : public ResultTable {
+ public:
+  // An empty table with no selection attached.
+  QtResultTable();
+  ~QtResultTable() override;
+
+  AppendedRow appendKeyedRow() override;
+  void setCellText(std::int32_t row, std::int32_t column, const Text& text) override;
+  void setKeyedCellText(RowKey key, std::int32_t column, const Text& text) override;
+  Text cellText(std::int32_t row, std::int32_t column) const override;
+  std::int32_t rowCount() const override;
+  std::vector<std::int32_t> selectedRows() const override;
+  std::int32_t currentRow() const override;
+  void clearRows() override;
+  void reorderRows(std::span<const std::int32_t> order) override;
+
+  // The key and index of a row to be appended by appendReservedRow, in the order of the
+  // reservations. Any thread.
+  AppendedRow reserveRow();
+  // Appends the empty row reserved under `key`.
+  void appendReservedRow(RowKey key);
+
+  // The model for the list view.
+  ResultModel& model() { return model_; }
+  // Takes the selection from `selection`, a selection model over model().
+  void attachSelection(QItemSelectionModel* selection);
+
+ private:
+  MemoryResultTable rows_;
+  ResultModel model_;
+  QPointer<QItemSelectionModel> selection_;
+  // Keys handed out by this table, each naming the MemoryResultTable key of its row.
+  std::unordered_map<RowKey, RowKey> rowKeys_;
+  // Guards the two counters, so that keys and indices are handed out in one order.
+  std::mutex reserveMutex_;
+  RowKey nextKey_ = 1;
+  // Rows appended plus rows reserved and not yet appended.
+  std::int32_t promisedRows_ = 0;
+};
+
+}  // namespace tessvar::qt

@@ -1,0 +1,35 @@
+#pragma once
+// The result list 超级列表框1: a report-style list of the seven result columns.
+
+#include <QTableView>
+
+namespace tessvar::qt {
+
+class ResultModel;
+
+class ResultListView final : public QTableView {
+  Q_OBJECT
+
+ public:
+  // A list over `model` with the columns, widths, font and selection settings of the result
+  // list. GUI thread.
+  explicit ResultListView(ResultModel& model, QWidget* parent = nullptr);
+
+  // The width of each of the seven columns at start, in pixels.
+  static constexpr int kColumnWidths[7] = {120, 210, 260, 80, 125, 80, 180};
+
+ signals:
+  // The left mouse button was double-clicked anywhere in the list, on a row or not.
+  void doubleClickedAnywhere();
+  // A column header was clicked (0..6).
+  void headerClicked(int column);
+
+ protected:
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+
+// The font of the lists and the about box: 宋体 9 pt where the machine has it, else a CJK font.
+// GUI thread.
+QFont chineseUiFont();
+
+}  // namespace tessvar::qt

@@ -1,0 +1,80 @@
+#include "app/qt/scan_launcher.h"
+
+#include <QPointer>
+#include <system_error>
+#include <thread>
+
+#include "app/qt/bridged_ports.h"
+#include "base/ui_text.h"
+#include "scan/scan_job.h"
+#include "scan/scan_slots.h"
+
+namespace tessvar::qt {
+namespace {
+
+// The scan thread: runScanJob through the bridge, then tells the launcher it is done.
+void runScanThread(GuiBridge& bridge, GuiScanPorts ports, QPointer<ScanLauncher> launcher,
+                   void (*done)(ScanLauncher&)) {
+  BridgedResultTable table(bridge, ports.table);
+  BridgedScanView view(bridge, ports.view);
+  BridgedMessageBoxes boxes(bridge, ports.boxes,
+                            BridgedMessageBoxes::TaskModal::DropForWindowlessCaller);
+  ScanHost host{table, view, ports.options, boxes, {}};
+  runScanJob(host);
+  bridge.post([launcher, done] {
+    if (launcher) done(*launcher);
+  });
+}
+
+}  // namespace
+
+ScanLauncher::ScanLauncher(GuiBridge& bridge, GuiScanPorts ports, ProgressWindow& progress)
+    : bridge_(bridge), ports_(ports), progress_(progress) {}
+
+void ScanLauncher::startScanJob(const Text& pathList) {
+  if (running_) {
+    // The slot and the progress window serve one scan at a time: later ones wait their turn.
+    waiting_.push_back(pathList);
+    return;
+  }
+  launch(pathList);
+}
+
+void ScanLauncher::launch(const Text& pathList) {
+  setPendingPathList(pathList);
+  progress_.open();
+  running_ = true;
+  bridge_.setPolling(true);
+  emit scanStarted();
+  try {
+    std::thread(runScanThread, std::ref(bridge_), ports_, QPointer<ScanLauncher>(this),
+                [](ScanLauncher& launcher) { launcher.scanThreadDone(); })
+        .detach();
+  } catch (const std::system_error&) {
+    running_ = false;
+    progress_.close();
+    showMessageBox(ports_.boxes, uiText(UiText::ScanThreadFailed), kBoxIconError,
+                   uiText(UiText::TitleHint));
+    if (!waiting_.empty()) scanThreadDone();
+  }
+}
+
+void ScanLauncher::closeProgressRequested() {
+  if (waiting_.empty()) progress_.close();
+}
+
+void ScanLauncher::scanThreadDone() {
+  running_ = false;
+  emit scanFinished();
+  if (!waiting_.empty()) {
+    const Text next = std::move(waiting_.front());
+    waiting_.pop_front();
+    launch(next);
+    return;
+  }
+  bridge_.setPolling(false);
+  bridge_.runQueued();
+  emit allScansFinished();
+}
+
+}  // namespace tessvar::qt

@@ -1,0 +1,157 @@
+// Drives the desktop program without a user, for the screenshot and the benchmark scripts:
+//   tessvar_gui_driver screenshot OUT.png FILE...   scans FILEs, then saves the main window
+//   tessvar_gui_driver bench DIR RUNS               times RUNS scans of every file under DIR
+//   tessvar_gui_driver textview ROWS                times rebuildTextView over ROWS rows
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/qt/desktop_program.h"
+#include "app/qt/main_window.h"
+#include "app/qt/path_list_text.h"
+#include "app/qt/qtext.h"
+#include "base/exit.h"
+#include "export/text_view.h"
+
+namespace tessvar::qt {
+namespace {
+
+[[noreturn]] void fail(const char* message) {
+  std::fprintf(stderr, "tessvar_gui_driver: %s\n", message);
+  exitProgram(2);
+}
+
+// Drops `pathList` on the window and returns once every scan has finished.
+void scanAndWait(MainWindow& window, const Text& pathList) {
+  QEventLoop loop;
+  QObject::connect(&window.launcher(), &ScanLauncher::allScansFinished, &loop, &QEventLoop::quit);
+  window.onFilesDropped(pathList);
+  if (!window.launcher().idle()) loop.exec();
+  if (window.statusBar().partText(0) != uiQString(UiText::ScanDone)) fail("scan did not finish");
+}
+
+// Every regular file under `folder`, in name order, as ffp -r takes them.
+std::vector<Text> filesUnder(const std::string& folder) {
+  std::vector<Text> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) files.push_back(entry.path().string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+void takeScreenshot(MainWindow& window, const QString& out, const std::vector<Text>& files) {
+  scanAndWait(window, pathListText(files));
+  // Show a selection as a user would have one.
+  window.resultList().setFocus();
+  window.resultList().selectRow(std::min(1, window.table().rowCount() - 1));
+  QEventLoop settle;
+  QTimer::singleShot(300, &settle, &QEventLoop::quit);
+  settle.exec();
+  if (!window.grab().save(out)) fail("cannot write the picture");
+  std::printf("%s\n", out.toLocal8Bit().constData());
+}
+
+void benchScans(MainWindow& window, const std::string& folder, int runs) {
+  const std::vector<Text> files = filesUnder(folder);
+  const Text pathList = pathListText(files);
+  for (int run = 0; run <= runs; ++run) {
+    window.table().clearRows();
+    QElapsedTimer timer;
+    timer.start();
+    scanAndWait(window, pathList);
+    const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    if (window.table().rowCount() != static_cast<std::int32_t>(files.size())) {
+      fail("not every file became a row");
+    }
+    // Run 0 warms the caches and is not counted.
+    std::printf("%s %d files %.3f s\n", run == 0 ? "warm-up" : "window", window.table().rowCount(),
+                seconds);
+    std::fflush(stdout);
+  }
+}
+
+void benchTextView(MainWindow& window, int rows) {
+  QtResultTable& table = window.table();
+  table.clearRows();
+  for (int row = 0; row < rows; ++row) {
+    const RowKey key = table.appendKeyedRow().key;
+    const std::string number = std::to_string(row);
+    table.setKeyedCellText(key, 0, "file" + number + ".bin");
+    table.setKeyedCellText(key, 1, std::string(32, 'A'));
+    table.setKeyedCellText(key, 2, std::string(40, 'B'));
+    table.setKeyedCellText(key, 3, number);
+    table.setKeyedCellText(key, 4, "2024-5-6 7:8:9");
+    table.setKeyedCellText(key, 6, "/home/user/data/d" + number + "/file" + number + ".bin");
+  }
+  QElapsedTimer timer;
+  timer.start();
+  const Text text = buildTextViewText(table);
+  const double buildSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+  timer.restart();
+  window.scanView().setTextViewText(text);
+  const double showSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+  std::printf("  of which: text built in %.3f s, shown in %.3f s\n", buildSeconds, showSeconds);
+  timer.restart();
+  window.scanView().rebuildTextView();
+  const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+  std::printf("rebuildTextView %d rows %.3f s (%lld characters)\n", rows, seconds,
+              static_cast<long long>(window.textView().text().size()));
+}
+
+// Times `count` empty calls from another thread through the window's bridge.
+void benchRoundTrips(GuiBridge& bridge, int count) {
+  QElapsedTimer timer;
+  timer.start();
+  bool done = false;
+  std::thread caller([&] {
+    for (int i = 0; i < count; ++i) bridge.call([] {});
+    bridge.post([&done] { done = true; });
+  });
+  while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+  caller.join();
+  const double micros = static_cast<double>(timer.nsecsElapsed()) / 1e3 / count;
+  std::printf("round trip %.1f us\n", micros);
+}
+
+}  // namespace
+}  // namespace tessvar::qt
+
+int main(int argc, char** argv) {
+  using namespace tessvar::qt;
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s screenshot OUT.png FILE... | bench DIR RUNS | textview ROWS\n",
+                 argv[0]);
+    return 2;
+  }
+  const std::string mode = argv[1];
+  std::vector<std::string> args(argv + 2, argv + argc);
+  runDesktopProgram(argc, argv, [mode, args](MainWindow& window) {
+    window.setCloseHandler([] {});
+    QTimer::singleShot(0, &window, [&window, mode, args] {
+      if (mode == "screenshot" && args.size() >= 2) {
+        takeScreenshot(window, QString::fromStdString(args[0]),
+                       std::vector<tessvar::Text>(args.begin() + 1, args.end()));
+      } else if (mode == "bench" && args.size() == 2) {
+        benchScans(window, args[0], std::stoi(args[1]));
+      } else if (mode == "roundtrip") {
+        GuiBridge bridge;
+        bridge.setPolling(true);
+        benchRoundTrips(bridge, std::stoi(args[0]));
+      } else if (mode == "textview") {
+        benchTextView(window, std::stoi(args[0]));
+      } else {
+        fail("unknown mode");
+      }
+      tessvar::exitProgram(0);
+    });
+  });
+}

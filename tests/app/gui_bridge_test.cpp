@@ -1,0 +1,79 @@
+// The bridge from other threads to the GUI thread: order, waiting, and the bound on what a
+// thread may queue.
+
+#include <QThread>
+#include <atomic>
+#include <thread>
+
+#include "app/qt/gui_bridge.h"
+#include "qt_test_support.h"
+
+namespace tessvar::testing {
+namespace {
+
+TEST(GuiBridgeTest, CallsAndPostsRunOnTheGuiThreadInTheOrderTheyWereMade) {
+  qt::GuiBridge bridge;
+  QThread* gui = QThread::currentThread();
+  std::vector<int> order;  // touched on the GUI thread only
+  bool allOnGui = true;
+  std::atomic<bool> finished{false};
+  std::thread caller([&] {
+    for (int i = 0; i < 100; ++i) {
+      const auto step = [&, i] {
+        allOnGui = allOnGui && QThread::currentThread() == gui;
+        order.push_back(i);
+      };
+      if (i % 10 == 9) {
+        bridge.call(step);
+        // A call returns after its request and every one queued before it has run.
+        EXPECT_EQ(order.size(), static_cast<std::size_t>(i + 1));
+      } else {
+        bridge.post(step);
+      }
+    }
+    finished = true;
+  });
+  ASSERT_TRUE(waitFor([&] { return finished.load(); }));
+  caller.join();
+  std::vector<int> expected(100);
+  for (int i = 0; i < 100; ++i) expected[static_cast<std::size_t>(i)] = i;
+  EXPECT_EQ(order, expected);
+  EXPECT_TRUE(allOnGui);
+}
+
+TEST(GuiBridgeTest, PostedRequestsRunAtThePollWithoutACallBehindThem) {
+  qt::GuiBridge bridge;
+  bridge.setPolling(true);
+  bool ran = false;
+  std::thread([&] { bridge.post([&] { ran = true; }); }).join();
+  EXPECT_FALSE(ran);
+  EXPECT_TRUE(waitFor([&] { return ran; }, 5000));
+}
+
+TEST(GuiBridgeTest, APosterThatGetsTooFarAheadWaitsForTheGuiThread) {
+  qt::GuiBridge bridge;
+  std::atomic<int> posted{0};
+  int ran = 0;
+  std::thread poster([&] {
+    for (std::size_t i = 0; i < qt::GuiBridge::kMaxQueued + 10; ++i) {
+      bridge.post([&] { ++ran; });
+      ++posted;
+    }
+  });
+  // Without polling nothing runs the queue, so the poster stops at the bound and waits.
+  ASSERT_TRUE(waitFor([&] { return posted.load() >= static_cast<int>(qt::GuiBridge::kMaxQueued) - 1; }));
+  poster.join();
+  bridge.runQueued();
+  EXPECT_EQ(ran, static_cast<int>(qt::GuiBridge::kMaxQueued) + 10);
+}
+
+TEST(GuiBridgeTest, ACallOnTheGuiThreadRunsAtOnceAfterWhatIsQueued) {
+  qt::GuiBridge bridge;
+  std::vector<int> order;
+  std::thread([&] { bridge.post([&] { order.push_back(1); }); }).join();
+  bridge.call([&] { order.push_back(2); });
+  EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
+}  // namespace
+}  // namespace tessvar::testing

@@ -1,0 +1,216 @@
+// Scans through the window: drops of real files, the progress window's life, queued scans, a
+// box from the scan thread, and sorting while a scan fills rows.
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMimeData>
+#include <QTest>
+
+#include "app/qt/control_names.h"
+#include "app/qt/qt_message_boxes.h"
+#include "app/qt/qtext.h"
+#include "base/ui_text.h"
+#include "export/text_view.h"
+#include "qt_test_support.h"
+#include "support/temp_dir.h"
+
+namespace tessvar::testing {
+namespace {
+
+class ScanThroughWindowTest : public MainWindowTest {
+ protected:
+  // Files of these sizes, named f0, f1, ...; sizes cover the empty file and one past a chunk.
+  std::vector<std::string> writeFiles(const std::vector<std::size_t>& sizes) {
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+      std::string bytes(sizes[i], '\0');
+      for (std::size_t b = 0; b < bytes.size(); ++b) {
+        bytes[b] = static_cast<char>((b * 131 + i * 7) & 0xFF);
+      }
+      contents.push_back(bytes);
+      paths.push_back(dir.writeFile("f" + std::to_string(i), bytes));
+    }
+    return paths;
+  }
+  void drop(const std::vector<std::string>& paths) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const std::string& path : paths) urls.append(QUrl::fromLocalFile(QString::fromStdString(path)));
+    data.setUrls(urls);
+    QDropEvent event(QPointF(300, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &event);
+  }
+  QCheckBox* checkBox(const char* name) {
+    return window->findChild<QCheckBox*>(QString::fromUtf8(name));
+  }
+
+  TempDir dir;
+  std::vector<std::string> contents;
+};
+
+TEST_F(ScanThroughWindowTest, DroppedFilesGiveRowsWithTheDigestsOfMd5sumAndSha1sum) {
+  const std::vector<std::string> paths = writeFiles({0, 1, 1000, 3145728 + 1});
+  drop(paths);
+  EXPECT_TRUE(window->progressWindow().isVisible());
+  ASSERT_TRUE(waitFor([this] { return window->launcher().idle(); }));
+  bridge.runQueued();
+
+  ASSERT_EQ(window->table().rowCount(), 4);
+  for (int row = 0; row < 4; ++row) {
+    const auto i = static_cast<std::size_t>(row);
+    EXPECT_EQ(shownCell(row, 0), "f" + std::to_string(row));
+    EXPECT_EQ(shownCell(row, 1), upper(md5Hex(contents[i]))) << row;
+    EXPECT_EQ(shownCell(row, 2), upper(sha1Hex(contents[i]))) << row;
+    EXPECT_EQ(shownCell(row, 3), std::to_string(contents[i].size()));
+    EXPECT_EQ(shownCell(row, 6), paths[i]);
+  }
+  EXPECT_EQ(window->statusBar().partText(0), qt::uiQString(UiText::ScanDone));
+  EXPECT_FALSE(window->progressWindow().isVisible());
+  EXPECT_EQ(qt::toText(window->textView().text()), buildTextViewText(window->table()));
+  EXPECT_EQ(window->textView().caretPosition(), window->textView().text().size());
+}
+
+TEST_F(ScanThroughWindowTest, CheckBoxesChooseDigestsAndTheirCase) {
+  const std::vector<std::string> paths = writeFiles({10});
+  checkBox(qt::names::kCheckLowercase)->setChecked(true);
+  checkBox(qt::names::kCheckSha1)->setChecked(false);
+  scanAndWait(paths[0]);
+  ASSERT_EQ(window->table().rowCount(), 1);
+  EXPECT_EQ(shownCell(0, 1), md5Hex(contents[0]));
+  EXPECT_EQ(shownCell(0, 2), "");
+
+  checkBox(qt::names::kCheckMd5)->setChecked(false);
+  checkBox(qt::names::kCheckSha1)->setChecked(true);
+  scanAndWait(paths[0]);
+  ASSERT_EQ(window->table().rowCount(), 2);
+  EXPECT_EQ(shownCell(1, 1), "");
+  EXPECT_EQ(shownCell(1, 2), sha1Hex(contents[0]));
+}
+
+TEST_F(ScanThroughWindowTest, ASecondDropWaitsItsTurnAndTheProgressWindowStaysUp) {
+  const std::vector<std::string> paths = writeFiles({5000, 6000, 7000});
+  std::vector<bool> progressShownAtEachEnd;
+  QObject::connect(&window->launcher(), &qt::ScanLauncher::scanFinished, [this, &progressShownAtEachEnd] {
+    progressShownAtEachEnd.push_back(window->progressWindow().isVisible());
+  });
+  Text first;
+  for (int i = 0; i < 50; ++i) first += paths[0] + "\r\n";
+  window->onFilesDropped(first);
+  window->onFilesDropped(paths[1]);
+  window->onFilesDropped(paths[2] + "\r\n" + paths[1] + "\r\n");
+  EXPECT_EQ(window->launcher().waitingCount(), 2u);
+  ASSERT_TRUE(waitFor([this] { return window->launcher().idle(); }));
+  bridge.runQueued();
+
+  // Every trigger's paths, in order, none lost.
+  ASSERT_EQ(window->table().rowCount(), 53);
+  EXPECT_EQ(shownCell(49, 6), paths[0]);
+  EXPECT_EQ(shownCell(50, 6), paths[1]);
+  EXPECT_EQ(shownCell(51, 6), paths[2]);
+  EXPECT_EQ(shownCell(52, 6), paths[1]);
+  EXPECT_EQ(progressShownAtEachEnd, (std::vector<bool>{true, true, false}));
+  EXPECT_FALSE(window->progressWindow().isVisible());
+}
+
+TEST_F(ScanThroughWindowTest, EscClosesTheProgressWindowAndTheNextScanOpensItAgain) {
+  const std::vector<std::string> paths = writeFiles({100});
+  Text many;
+  for (int i = 0; i < 300; ++i) many += paths[0] + "\r\n";
+  window->onFilesDropped(many);
+  ASSERT_TRUE(window->progressWindow().isVisible());
+  QTest::keyClick(&window->progressWindow(), Qt::Key_Escape);
+  EXPECT_FALSE(window->progressWindow().isVisible());
+  // The scan goes on writing to the hidden window and ends normally.
+  ASSERT_TRUE(waitFor([this] { return window->launcher().idle(); }));
+  bridge.runQueued();
+  EXPECT_EQ(window->table().rowCount(), 300);
+  EXPECT_EQ(window->statusBar().partText(0), qt::uiQString(UiText::ScanDone));
+
+  window->onFilesDropped(paths[0]);
+  EXPECT_TRUE(window->progressWindow().isVisible());
+  EXPECT_EQ(window->progressWindow().overallBar().value(), 0);
+}
+
+TEST_F(ScanThroughWindowTest, HeaderClicksDuringAScanKeepEveryRowWhole) {
+  const std::vector<std::string> paths = writeFiles({1, 2, 3, 4, 5, 6, 7, 8});
+  Text many;
+  for (int round = 0; round < 40; ++round) {
+    for (const std::string& path : paths) many += path + "\r\n";
+  }
+  window->onFilesDropped(many);
+  int column = 0;
+  while (!window->launcher().idle()) {
+    window->onResultHeaderClick(column);
+    column = (column + 1) % 6;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+  }
+  bridge.runQueued();
+  ASSERT_EQ(window->table().rowCount(), 320);
+  for (int row = 0; row < 320; ++row) {
+    const std::size_t file = std::stoul(shownCell(row, 0).substr(1));
+    EXPECT_EQ(shownCell(row, 6), paths[file]) << row;
+    EXPECT_EQ(shownCell(row, 1), upper(md5Hex(contents[file]))) << row;
+    EXPECT_EQ(shownCell(row, 2), upper(sha1Hex(contents[file]))) << row;
+  }
+}
+
+// A regular file this process cannot open: mode 000, or for root a write-only kernel setting.
+std::string unopenableFile(const TempDir& dir) {
+  if (geteuid() != 0) {
+    const std::string path = dir.writeFile("locked", "secret");
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    return path;
+  }
+  const std::string path = "/proc/sys/vm/drop_caches";
+  return access(path.c_str(), R_OK) != 0 ? path : std::string();
+}
+
+// With the real boxes: the scan thread's box is on screen while the window stays usable.
+class ScanBoxTest : public ::testing::Test {
+ protected:
+  ScanBoxTest() : window(bridge, boxes, clipboard) {
+    boxes.setMainWindow(&window);
+    window.setCloseHandler([] {});
+    window.show();
+  }
+  ~ScanBoxTest() override {
+    EXPECT_TRUE(waitFor([this] { return window.launcher().idle(); }));
+    bridge.runQueued();
+  }
+
+  qt::GuiBridge bridge;
+  qt::QtMessageBoxes boxes;
+  qt::QtClipboard clipboard;
+  qt::MainWindow window;
+  TempDir dir;
+};
+
+TEST_F(ScanBoxTest, AFileThatCannotBeOpenedShowsItsBoxWhileTheWindowStaysUsable) {
+  const std::string locked = unopenableFile(dir);
+  if (locked.empty()) GTEST_SKIP() << "no unopenable file on this machine";
+  const std::string good = dir.writeFile("good", "ok");
+  window.onFilesDropped(good + "\r\n" + locked + "\r\n" + good + "\r\n");
+  ASSERT_TRUE(waitFor([] { return visibleMessageBox() != nullptr; }));
+  QMessageBox* box = visibleMessageBox();
+  EXPECT_EQ(box->text(), qt::toQString(uiText(UiText::OpenFailedPrefix) + locked +
+                                       uiText(UiText::OpenFailedSuffix)));
+  EXPECT_EQ(box->windowTitle(), qt::uiQString(UiText::TitleInfo));
+  EXPECT_EQ(box->textFormat(), Qt::PlainText);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  // The window takes input meanwhile: a check box can be toggled.
+  auto* lowercase = window.findChild<QCheckBox*>(QString::fromUtf8(qt::names::kCheckLowercase));
+  QTest::mouseClick(lowercase, Qt::LeftButton);
+  EXPECT_TRUE(lowercase->isChecked());
+  EXPECT_FALSE(window.launcher().idle());
+
+  box->accept();
+  ASSERT_TRUE(waitFor([this] { return window.launcher().idle(); }));
+  bridge.runQueued();
+  // The scan ended at the failing file.
+  EXPECT_EQ(window.table().rowCount(), 2);
+}
+
+}  // namespace
+}  // namespace tessvar::testing
