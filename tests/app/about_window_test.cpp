@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include "app/qt/about_content.h"
@@ -19,6 +20,7 @@ TEST(AboutContentTest, IsTheThreePiecesAroundTheMakerAddress) {
                                     uiText(UiText::AboutContentVersion) +
                                     qt::makerWebSiteAddress() + uiText(UiText::AboutContentTail));
   EXPECT_FALSE(qt::makerWebSiteAddress().empty());
+  EXPECT_NE(qt::makerWebSiteAddress().back(), '/');
 }
 
 TEST(AboutWindowTest, ShowsTheContentFormattedWithTheVersionAndALink) {
@@ -28,13 +30,24 @@ TEST(AboutWindowTest, ShowsTheContentFormattedWithTheVersionAndALink) {
   EXPECT_EQ(box.objectName(), QString::fromUtf8(qt::names::kAboutText));
   EXPECT_EQ(box.geometry(), QRect(8, 8, 352, 96));
   EXPECT_EQ(box.textFormat(), Qt::RichText);
-  EXPECT_TRUE(box.text().endsWith(qt::toQString(qt::aboutContent())));
+  EXPECT_TRUE(box.text().contains(qt::toQString(qt::aboutContent())));
 
   QTextDocument rendered;
   rendered.setHtml(box.text());
   const QString shown = rendered.toPlainText();
+  // The link is a link: its text carries the maker's address.
+  const QString linkText = qt::toQString(uiText(UiText::AboutContentTail)).mid(1).chopped(4);
+  QString linkTarget;
+  for (QTextBlock block = rendered.begin(); block != rendered.end(); block = block.next()) {
+    for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+      if (fragment.fragment().text() == linkText) {
+        linkTarget = fragment.fragment().charFormat().anchorHref();
+      }
+    }
+  }
+  EXPECT_EQ(linkTarget, qt::toQString(qt::makerWebSiteAddress()));
   EXPECT_TRUE(shown.contains(QString("V3.4")));
-  EXPECT_TRUE(shown.contains(qt::toQString(uiText(UiText::AboutContentTail)).mid(1).chopped(4)));
+  EXPECT_TRUE(shown.contains(linkText));
   EXPECT_FALSE(shown.contains(QString("<b>")));
   EXPECT_TRUE(qt::AboutWindow::styleSheet(false).contains("text-decoration: none"));
   EXPECT_TRUE(qt::AboutWindow::styleSheet(true).contains("text-decoration: underline"));
@@ -55,7 +68,8 @@ TEST(AboutWindowTest, OkAndEscCloseIt) {
     qt::AboutWindow about(nullptr, [](const QUrl&) {});
     about.show();
     ASSERT_TRUE(about.isVisible());
-    EXPECT_EQ(about.size(), QSize(qt::AboutWindow::kWidth, qt::AboutWindow::kHeight));
+    EXPECT_EQ(about.frameGeometry().size(),
+              QSize(qt::AboutWindow::kWidth, qt::AboutWindow::kHeight));
     if (byEscape) {
       QTest::keyClick(&about, Qt::Key_Escape);
     } else {

@@ -1,8 +1,13 @@
 #include "child_modes.h"
 
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
 #include <QCoreApplication>
 #include <QMessageBox>
-#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
@@ -70,9 +75,8 @@ void drive(const std::string& mode, qt::MainWindow& window) {
       raiseFault(kFaultIndexAboveRange, uiText(UiText::FaultIndexAboveRange));
     }).detach();
   } else if (mode == "fault-gui") {
-    QTimer::singleShot(0, &window, [] {
-      raiseFault(kFaultIndexBelowOne, uiText(UiText::FaultIndexBelowOne));
-    });
+    QTimer::singleShot(0, &window,
+                       [] { raiseFault(kFaultIndexBelowOne, uiText(UiText::FaultIndexBelowOne)); });
   } else {
     std::fprintf(stderr, "unknown child mode %s\n", mode.c_str());
     exitProgram(3);
@@ -86,16 +90,47 @@ void runChildMode(const std::string& mode, int argc, char** argv) {
 }
 
 int runChild(const std::string& mode, std::string* output) {
-  QProcess child;
-  child.start(QCoreApplication::applicationFilePath(),
-              {QString::fromStdString("--child=" + mode)});
-  if (!child.waitForFinished(60000)) {
-    child.kill();
-    child.waitForFinished();
-    return -1000;
+  // A plain fork and exec: the sanitizers follow it, where Qt's process launcher shares memory
+  // with the child until the exec.
+  const std::string self = QCoreApplication::applicationFilePath().toStdString();
+  const std::string flag = "--child=" + mode;
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return -1000;
+  const pid_t child = fork();
+  if (child < 0) return -1000;
+  if (child == 0) {
+    dup2(pipeFds[1], STDOUT_FILENO);
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+    execl(self.c_str(), self.c_str(), flag.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
   }
-  if (output != nullptr) *output = child.readAllStandardOutput().toStdString();
-  return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -2000;
+  close(pipeFds[1]);
+  std::string read;
+  char buffer[4096];
+  // The child ends by itself in well under a second; the poll bounds a hung one.
+  for (int waited = 0; waited < 60000;) {
+    pollfd readable{pipeFds[0], POLLIN, 0};
+    if (poll(&readable, 1, 100) > 0) {
+      const ssize_t got = ::read(pipeFds[0], buffer, sizeof buffer);
+      if (got <= 0) break;
+      read.append(buffer, static_cast<std::size_t>(got));
+    } else {
+      waited += 100;
+    }
+  }
+  close(pipeFds[0]);
+  int status = 0;
+  for (int waited = 0; waitpid(child, &status, WNOHANG) == 0; waited += 10) {
+    if (waited > 20000) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      return -1000;
+    }
+    usleep(10000);
+  }
+  if (output != nullptr) *output = read;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -2000;
 }
 
 }  // namespace tessvar::testing

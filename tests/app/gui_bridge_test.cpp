@@ -52,19 +52,24 @@ TEST(GuiBridgeTest, PostedRequestsRunAtThePollWithoutACallBehindThem) {
 
 TEST(GuiBridgeTest, APosterThatGetsTooFarAheadWaitsForTheGuiThread) {
   qt::GuiBridge bridge;
-  std::atomic<int> posted{0};
-  int ran = 0;
+  constexpr int kBound = static_cast<int>(qt::GuiBridge::kMaxQueued);
+  int ran = 0;  // GUI thread
+  int ranWhenTheBoundedPostReturned = -1;
+  std::atomic<bool> finished{false};
   std::thread poster([&] {
-    for (std::size_t i = 0; i < qt::GuiBridge::kMaxQueued + 10; ++i) {
+    for (int i = 0; i < kBound + 10; ++i) {
       bridge.post([&] { ++ran; });
-      ++posted;
+      // The post that fills the queue returns only after the GUI thread has run it all.
+      if (i == kBound - 1) ranWhenTheBoundedPostReturned = ran;
     }
+    finished = true;
   });
-  // Without polling nothing runs the queue, so the poster stops at the bound and waits.
-  ASSERT_TRUE(waitFor([&] { return posted.load() >= static_cast<int>(qt::GuiBridge::kMaxQueued) - 1; }));
+  // Nothing polls: only the poster's own wait gets the queue run.
+  ASSERT_TRUE(waitFor([&] { return finished.load(); }));
   poster.join();
+  EXPECT_EQ(ranWhenTheBoundedPostReturned, kBound);
   bridge.runQueued();
-  EXPECT_EQ(ran, static_cast<int>(qt::GuiBridge::kMaxQueued) + 10);
+  EXPECT_EQ(ran, kBound + 10);
 }
 
 TEST(GuiBridgeTest, ACallOnTheGuiThreadRunsAtOnceAfterWhatIsQueued) {

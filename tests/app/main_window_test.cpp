@@ -10,7 +10,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -51,9 +50,7 @@ class MainWindowControlsTest : public MainWindowTest {
       window->table().setKeyedCellText(key, 6, std::string("/d/") + names[row]);
     }
   }
-  std::string clipboardText() const {
-    return qt::toText(QGuiApplication::clipboard()->text());
-  }
+  std::string clipboardText() const { return qt::toText(QGuiApplication::clipboard()->text()); }
 };
 
 TEST_F(MainWindowControlsTest, ControlsHaveTheirNamesPlacesTextsAndInitialState) {
@@ -107,6 +104,7 @@ TEST_F(MainWindowControlsTest, ControlsHaveTheirNamesPlacesTextsAndInitialState)
   EXPECT_EQ(window->statusBar().part(1)->width(), 1280);
   EXPECT_TRUE(window->statusBar().partText(0).isEmpty());
   EXPECT_TRUE(window->statusBar().partText(1).isEmpty());
+  EXPECT_EQ(window->statusBar().part(0)->textFormat(), Qt::PlainText);
 
   EXPECT_TRUE(window->findChildren<QMenuBar*>().isEmpty());
   EXPECT_FALSE(window->popupMenu().isVisible());
@@ -114,8 +112,8 @@ TEST_F(MainWindowControlsTest, ControlsHaveTheirNamesPlacesTextsAndInitialState)
 
 TEST_F(MainWindowControlsTest, ResultListHasTheSevenColumnsAndItsSettings) {
   qt::ResultListView& list = window->resultList();
-  const UiText headers[] = {UiText::ColumnName,     UiText::ColumnMd5,     UiText::ColumnSha1,
-                            UiText::ColumnSize,     UiText::ColumnModified, UiText::ColumnVersion,
+  const UiText headers[] = {UiText::ColumnName, UiText::ColumnMd5,      UiText::ColumnSha1,
+                            UiText::ColumnSize, UiText::ColumnModified, UiText::ColumnVersion,
                             UiText::ColumnPath};
   const int widths[] = {120, 210, 260, 80, 125, 80, 180};
   ASSERT_EQ(list.model()->columnCount(), 7);
@@ -139,6 +137,15 @@ TEST_F(MainWindowControlsTest, WindowFrameHasTitleIconAndBoxes) {
   EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_TRUE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST_F(MainWindowControlsTest, OpensAtItsOuterSizeCentredOnTheScreen) {
+  window->showCentred();
+  EXPECT_EQ(window->frameGeometry().size(),
+            QSize(qt::MainWindow::kOuterWidth, qt::MainWindow::kOuterHeight));
+  const QRect screen = window->screen()->availableGeometry();
+  EXPECT_LE(std::abs(window->frameGeometry().center().x() - screen.center().x()), 1);
+  EXPECT_LE(std::abs(window->frameGeometry().center().y() - screen.center().y()), 1);
 }
 
 TEST_F(MainWindowControlsTest, ResizeLaysOutByTheFormulas) {
@@ -229,11 +236,30 @@ TEST_F(MainWindowControlsTest, TheRealOpenDialogAsksForOneExistingFile) {
   EXPECT_EQ(folder, QDir(QDir::tempPath()).absolutePath());
 }
 
+TEST_F(MainWindowControlsTest, SaveAndAboutButtonsRunTheirCommands) {
+  // Nothing selected: the save says there is no data and writes nothing.
+  window->toolbar().actions()[2]->trigger();
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text, uiText(UiText::NoData));
+
+  bool aboutShown = false;
+  QTimer::singleShot(0, [&] {
+    waitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
+    if (auto* about = qobject_cast<qt::AboutWindow*>(QApplication::activeModalWidget())) {
+      aboutShown = true;
+      QTest::keyClick(about, Qt::Key_Escape);
+    }
+  });
+  window->toolbar().actions()[3]->trigger();
+  EXPECT_TRUE(aboutShown);
+  // Esc in the about window closes it alone.
+  EXPECT_EQ(closeRequests, 0);
+}
+
 TEST_F(MainWindowControlsTest, CopyButtonAndDoubleClickCopySelectedRowsThroughTheClipboard) {
   fillRows();
   selectRows({2, 0});
-  const Text expected = formatRowOneLine(window->table(), 0) +
-                        formatRowOneLine(window->table(), 2);
+  const Text expected = formatRowOneLine(window->table(), 0) + formatRowOneLine(window->table(), 2);
   window->toolbar().actions()[1]->trigger();
   EXPECT_EQ(clipboardText(), expected);
   ASSERT_EQ(boxes.boxes.size(), 1u);
@@ -241,10 +267,13 @@ TEST_F(MainWindowControlsTest, CopyButtonAndDoubleClickCopySelectedRowsThroughTh
   EXPECT_EQ(boxes.boxes[0].owner, BoxOwner::MainWindow);
 
   QGuiApplication::clipboard()->clear();
-  QTest::mouseDClick(window->resultList().viewport(), Qt::LeftButton, Qt::NoModifier,
-                     QPoint(5, 5));
-  // The double-click's first click selects the row under the pointer: row 0 alone.
-  EXPECT_EQ(clipboardText(), formatRowOneLine(window->table(), 0));
+  selectRows({0});
+  const QPoint onRow1 =
+      window->resultList().visualRect(window->table().model().index(1, 0)).center();
+  QTest::mouseClick(window->resultList().viewport(), Qt::LeftButton, Qt::NoModifier, onRow1);
+  QTest::mouseDClick(window->resultList().viewport(), Qt::LeftButton, Qt::NoModifier, onRow1);
+  // The click selected the row under the pointer alone.
+  EXPECT_EQ(clipboardText(), formatRowOneLine(window->table(), 1));
 }
 
 TEST_F(MainWindowControlsTest, DoubleClickOnEmptyListShowsTheSelfClosingBox) {
@@ -360,21 +389,25 @@ TEST_F(MainWindowControlsTest, EscInAnyControlAndTheCloseBoxAskToClose) {
   EXPECT_TRUE(window->isVisible());
 }
 
-TEST_F(MainWindowControlsTest, DropOfUrlsBuildsThePathList) {
+TEST_F(MainWindowControlsTest, FilesDroppedOnAnyControlBecomeOnePathList) {
   TempDir dir;
   const std::string a = dir.writeFile("a.txt", "a");
   const std::string b = dir.writeFile("b.txt", "bb");
-  QMimeData data;
-  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(a)),
-                QUrl::fromLocalFile(QString::fromStdString(dir.path().string())),
-                QUrl("https://example.org/x"), QUrl::fromLocalFile(QString::fromStdString(b))});
-  QDropEvent drop(QPointF(100, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(window.get(), &drop);
-  ASSERT_TRUE(waitFor([this] { return window->launcher().idle(); }));
-  // The folder passes through and is skipped by the scan; the web address never enters.
-  ASSERT_EQ(window->table().rowCount(), 2);
-  EXPECT_EQ(window->table().cellText(0, 6), a);
-  EXPECT_EQ(window->table().cellText(1, 6), b);
+  // Over the list, the text view's tab, the hint label: the window takes each drop.
+  QWidget* targets[] = {&window->resultList(), window->tabControl().tabBar(),
+                        control<QLabel>(names::kHintLabel)};
+  int rows = 0;
+  for (QWidget* target : targets) {
+    const QPoint over = target->mapTo(window.get(), target->rect().center());
+    dropOnWindow(*window, over, {a, dir.path().string(), "https://example.org/x", b});
+    ASSERT_TRUE(waitFor([this] { return window->launcher().idle(); }));
+    bridge.runQueued();
+    // The folder passes through and is skipped by the scan; the web address never enters.
+    rows += 2;
+    ASSERT_EQ(window->table().rowCount(), rows) << target->metaObject()->className();
+    EXPECT_EQ(window->table().cellText(rows - 2, 6), a);
+    EXPECT_EQ(window->table().cellText(rows - 1, 6), b);
+  }
 }
 
 }  // namespace

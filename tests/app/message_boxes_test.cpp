@@ -25,8 +25,8 @@ void answerNextBox(SeenBox& seen) {
     waitFor([] { return visibleMessageBox() != nullptr; }, 5000);
     QMessageBox* box = visibleMessageBox();
     if (box == nullptr) return;
-    seen = {box->text(),         box->windowTitle(),  box->textFormat(),
-            box->icon(),         box->windowModality(), box->parentWidget()};
+    seen = {box->text(), box->windowTitle(),    box->textFormat(),
+            box->icon(), box->windowModality(), box->parentWidget()};
     box->button(QMessageBox::Ok)->click();
   });
 }

@@ -3,9 +3,13 @@
 #include <openssl/evp.h>
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QItemSelectionModel>
+#include <QMimeData>
 #include <QThread>
+#include <QWindow>
 
 #include "app/qt/qtext.h"
 
@@ -28,6 +32,22 @@ QMessageBox* visibleMessageBox() {
     if (box != nullptr && box->isVisible()) return box;
   }
   return nullptr;
+}
+
+void dropOnWindow(QWidget& window, QPoint position, const std::vector<std::string>& paths) {
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const std::string& path : paths) {
+    urls.append(path.find("://") != std::string::npos
+                    ? QUrl(QString::fromStdString(path))
+                    : QUrl::fromLocalFile(QString::fromStdString(path)));
+  }
+  data.setUrls(urls);
+  QWindow* handle = window.windowHandle();
+  QDragEnterEvent enter(position, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(handle, &enter);
+  QDropEvent drop(QPointF(position), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(handle, &drop);
 }
 
 MainWindowTest::MainWindowTest() {

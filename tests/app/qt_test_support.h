@@ -20,6 +20,10 @@ namespace tessvar::testing {
 // Runs the event loop until `done` holds or `timeoutMs` has passed; the last value of `done`.
 bool waitFor(const std::function<bool()>& done, int timeoutMs = 20000);
 
+// Drops `paths` as local-file URLs on `window` at `position`, through the window system's road:
+// the window finds the widget under the pointer that takes drops.
+void dropOnWindow(QWidget& window, QPoint position, const std::vector<std::string>& paths);
+
 // The message box on screen, or null.
 QMessageBox* visibleMessageBox();
 

@@ -5,8 +5,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QMimeData>
 #include <QTest>
+#include <QTimer>
 
 #include "app/qt/control_names.h"
 #include "app/qt/qt_message_boxes.h"
@@ -35,12 +35,7 @@ class ScanThroughWindowTest : public MainWindowTest {
     return paths;
   }
   void drop(const std::vector<std::string>& paths) {
-    QMimeData data;
-    QList<QUrl> urls;
-    for (const std::string& path : paths) urls.append(QUrl::fromLocalFile(QString::fromStdString(path)));
-    data.setUrls(urls);
-    QDropEvent event(QPointF(300, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window.get(), &event);
+    dropOnWindow(*window, window->resultList().mapTo(window.get(), QPoint(40, 40)), paths);
   }
   QCheckBox* checkBox(const char* name) {
     return window->findChild<QCheckBox*>(QString::fromUtf8(name));
@@ -92,9 +87,10 @@ TEST_F(ScanThroughWindowTest, CheckBoxesChooseDigestsAndTheirCase) {
 TEST_F(ScanThroughWindowTest, ASecondDropWaitsItsTurnAndTheProgressWindowStaysUp) {
   const std::vector<std::string> paths = writeFiles({5000, 6000, 7000});
   std::vector<bool> progressShownAtEachEnd;
-  QObject::connect(&window->launcher(), &qt::ScanLauncher::scanFinished, [this, &progressShownAtEachEnd] {
-    progressShownAtEachEnd.push_back(window->progressWindow().isVisible());
-  });
+  QObject::connect(&window->launcher(), &qt::ScanLauncher::scanFinished,
+                   [this, &progressShownAtEachEnd] {
+                     progressShownAtEachEnd.push_back(window->progressWindow().isVisible());
+                   });
   Text first;
   for (int i = 0; i < 50; ++i) first += paths[0] + "\r\n";
   window->onFilesDropped(first);
@@ -191,23 +187,40 @@ TEST_F(ScanBoxTest, AFileThatCannotBeOpenedShowsItsBoxWhileTheWindowStaysUsable)
   const std::string locked = unopenableFile(dir);
   if (locked.empty()) GTEST_SKIP() << "no unopenable file on this machine";
   const std::string good = dir.writeFile("good", "ok");
-  window.onFilesDropped(good + "\r\n" + locked + "\r\n" + good + "\r\n");
-  ASSERT_TRUE(waitFor([] { return visibleMessageBox() != nullptr; }));
-  QMessageBox* box = visibleMessageBox();
-  EXPECT_EQ(box->text(), qt::toQString(uiText(UiText::OpenFailedPrefix) + locked +
-                                       uiText(UiText::OpenFailedSuffix)));
-  EXPECT_EQ(box->windowTitle(), qt::uiQString(UiText::TitleInfo));
-  EXPECT_EQ(box->textFormat(), Qt::PlainText);
-  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-  // The window takes input meanwhile: a check box can be toggled.
   auto* lowercase = window.findChild<QCheckBox*>(QString::fromUtf8(qt::names::kCheckLowercase));
-  QTest::mouseClick(lowercase, Qt::LeftButton);
-  EXPECT_TRUE(lowercase->isChecked());
-  EXPECT_FALSE(window.launcher().idle());
 
-  box->accept();
+  // The box runs its own event loop on the GUI thread: look at it from a timer inside that loop.
+  QString text;
+  QString title;
+  Qt::TextFormat format = Qt::AutoText;
+  QWidget* modal = nullptr;
+  bool scanWaited = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QMessageBox* box = visibleMessageBox();
+    if (box == nullptr) return;
+    poll.stop();
+    text = box->text();
+    title = box->windowTitle();
+    format = box->textFormat();
+    modal = QApplication::activeModalWidget();
+    // The window takes input meanwhile: a check box can be toggled.
+    QTest::mouseClick(lowercase, Qt::LeftButton);
+    scanWaited = !window.launcher().idle();
+    box->accept();
+  });
+  poll.start(10);
+  window.onFilesDropped(good + "\r\n" + locked + "\r\n" + good + "\r\n");
   ASSERT_TRUE(waitFor([this] { return window.launcher().idle(); }));
   bridge.runQueued();
+
+  EXPECT_EQ(text, qt::toQString(uiText(UiText::OpenFailedPrefix) + locked +
+                                uiText(UiText::OpenFailedSuffix)));
+  EXPECT_EQ(title, qt::uiQString(UiText::TitleInfo));
+  EXPECT_EQ(format, Qt::PlainText);
+  EXPECT_EQ(modal, nullptr);
+  EXPECT_TRUE(lowercase->isChecked());
+  EXPECT_TRUE(scanWaited);
   // The scan ended at the failing file.
   EXPECT_EQ(window.table().rowCount(), 2);
 }

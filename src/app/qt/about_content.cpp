@@ -9,7 +9,13 @@
 namespace tessvar::qt {
 
 const Text& makerWebSiteAddress() {
-  static const Text address = TESSVAR_MAKER_ADDRESS;
+  static const Text address = [] {
+    Text setting = TESSVAR_MAKER_ADDRESS;
+    // The link's address stands unquoted before the tag's ">": a final "/" would close the tag
+    // as an empty one and the link would be lost.
+    while (!setting.empty() && setting.back() == '/') setting.pop_back();
+    return setting;
+  }();
   return address;
 }
 

@@ -5,7 +5,7 @@
 
 namespace tessvar::qt {
 
-// The maker's web site address, a build setting. Any thread.
+// The maker's web site address, a build setting, without a final "/". Any thread.
 const Text& makerWebSiteAddress();
 
 // ABOUT_CONTENT: the description, author and version, and a link to the maker's web site, as

@@ -36,10 +36,9 @@ AboutWindow::AboutWindow(QWidget* owner, LinkOpener openLink)
   content_->setPalette(colours);
   connect(content_, &QLabel::linkActivated, this,
           [this](const QString& link) { openLink_(QUrl(link)); });
-  connect(content_, &QLabel::linkHovered, this,
-          [this](const QString& link) {
-            if (link.isEmpty() == linkHovered_) showContent(!link.isEmpty());
-          });
+  connect(content_, &QLabel::linkHovered, this, [this](const QString& link) {
+    if (link.isEmpty() == linkHovered_) showContent(!link.isEmpty());
+  });
   showContent(false);
 
   ok_->setObjectName(QString::fromUtf8(names::kAboutOk));
@@ -49,22 +48,27 @@ AboutWindow::AboutWindow(QWidget* owner, LinkOpener openLink)
 }
 
 QString AboutWindow::styleSheet(bool linkHovered) {
-  return QStringLiteral("<style>body { font-size: 9pt; color: #000000; } "
-                        "a { color: #0000ff; text-decoration: %1; }</style>")
+  return QStringLiteral(
+             "<style>body { font-size: 9pt; color: #000000; } "
+             "a { color: #0000ff; text-decoration: %1; }</style>")
       .arg(linkHovered ? QStringLiteral("underline") : QStringLiteral("none"));
 }
 
 void AboutWindow::showContent(bool linkHovered) {
   linkHovered_ = linkHovered;
-  content_->setText(styleSheet(linkHovered) + toQString(aboutContent()));
+  // Lines as tight as SimSun's, so that every line fits the box in any CJK font.
+  content_->setText(
+      styleSheet(linkHovered) +
+      QStringLiteral("<div style=\"line-height: 13px; -qt-line-height-type: fixed;\">") +
+      toQString(aboutContent()) + QStringLiteral("</div>"));
 }
 
 void AboutWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   // The frame exists only now: fit the outer size, then centre it.
-  setFixedSize(QSize(kWidth, kHeight).shrunkBy(windowHandle() != nullptr
-                                                   ? windowHandle()->frameMargins()
-                                                   : QMargins()));
+  setFixedSize(
+      QSize(kWidth, kHeight)
+          .shrunkBy(windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins()));
   moveToScreenCentre(*this);
 }
 

@@ -13,8 +13,7 @@ void BridgedResultTable::setCellText(std::int32_t row, std::int32_t column, cons
 }
 
 void BridgedResultTable::setKeyedCellText(RowKey key, std::int32_t column, const Text& text) {
-  bridge_.post(
-      [&table = table_, key, column, text] { table.setKeyedCellText(key, column, text); });
+  bridge_.post([&table = table_, key, column, text] { table.setKeyedCellText(key, column, text); });
 }
 
 Text BridgedResultTable::cellText(std::int32_t row, std::int32_t column) const {

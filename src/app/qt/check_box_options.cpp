@@ -11,9 +11,10 @@ CheckBoxOptions::CheckBoxOptions(QCheckBox& md5, QCheckBox& sha1, QCheckBox& low
 void CheckBoxOptions::follow(QCheckBox& box, std::atomic<bool>& state) {
   state.store(box.isChecked(), std::memory_order_release);
   // Direct: the copy changes within the same event that changes the box.
-  QObject::connect(&box, &QCheckBox::toggled, &box,
-                   [&state](bool checked) { state.store(checked, std::memory_order_release); },
-                   Qt::DirectConnection);
+  QObject::connect(
+      &box, &QCheckBox::toggled, &box,
+      [&state](bool checked) { state.store(checked, std::memory_order_release); },
+      Qt::DirectConnection);
 }
 
 }  // namespace tessvar::qt

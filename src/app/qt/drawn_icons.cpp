@@ -81,8 +81,7 @@ void drawFingerprint(QPainter& painter, QRectF area) {
   const QPointF centre = area.center() + QPointF(0, 3);
   for (int ring = 0; ring < 5; ++ring) {
     const qreal radius = 3.5 + ring * 3.8;
-    const QRectF bounds(centre.x() - radius, centre.y() - radius * 1.2, radius * 2,
-                        radius * 2.4);
+    const QRectF bounds(centre.x() - radius, centre.y() - radius * 1.2, radius * 2, radius * 2.4);
     // Each ring opens at the bottom, a little further round than the one inside it.
     const int start = (-60 - ring * 8) * 16;
     const int span = (300 - ring * 10) * 16;

@@ -32,6 +32,8 @@ struct GuiBridge::Queue {
   std::mutex mutex;
   std::deque<Request> requests;
   bool wakePending = false;
+  // Requests taken from `requests` and not yet run. GUI thread only.
+  std::deque<Request> batch;
 
   // The number of requests queued now.
   std::size_t push(Request request) {
@@ -49,11 +51,16 @@ struct GuiBridge::Queue {
     return true;
   }
 
-  bool popFront(Request& request) {
+  // Moves every queued request to the back of `batch`; false when none was queued.
+  bool takeAll(std::deque<Request>& batch) {
     std::lock_guard lock(mutex);
     if (requests.empty()) return false;
-    request = std::move(requests.front());
-    requests.pop_front();
+    if (batch.empty()) {
+      batch.swap(requests);
+    } else {
+      for (Request& request : requests) batch.push_back(std::move(request));
+      requests.clear();
+    }
     return true;
   }
 
@@ -100,17 +107,18 @@ void GuiBridge::setPolling(bool on) {
 }
 
 void GuiBridge::runQueued() {
-  // One request at a time: a request may open a nested event loop (a message box), whose own
-  // flushes then carry on with the same queue in the same order.
-  Request request;
-  while (queue_->popFront(request)) {
+  // The queue is taken whole, one lock for many requests. A request may open a nested event
+  // loop (a message box), whose own flushes carry on with the same batch in the same order.
+  std::deque<Request>& batch = queue_->batch;
+  while (!batch.empty() || queue_->takeAll(batch)) {
+    Request request = std::move(batch.front());
+    batch.pop_front();
     request.work();
     if (request.completion) {
       std::lock_guard lock(request.completion->mutex);
       request.completion->done = true;
       request.completion->doneChanged.notify_one();
     }
-    request = Request();
   }
 }
 

@@ -7,8 +7,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMimeData>
-#include <QShortcut>
 #include <QStandardPaths>
 
 #include "app/qt/about_window.h"
@@ -37,6 +37,8 @@ QCheckBox* checkBox(QWidget* parent, const char* name, UiText text, QRect place,
   box->setGeometry(place);
   box->setChecked(checked);
   box->setFocusPolicy(Qt::StrongFocus);
+  // The boxes are narrow: a tight gap between mark and text keeps their texts whole.
+  box->setStyleSheet(QStringLiteral("QCheckBox { spacing: 2px; }"));
   return box;
 }
 
@@ -47,16 +49,6 @@ QLabel* plainLabel(QWidget* parent, const char* name, UiText text, QRect place) 
   label->setText(uiQString(text));
   label->setGeometry(place);
   return label;
-}
-
-// Black on white, the selection shown only while the widget has the focus.
-void useListColours(QWidget& widget) {
-  QPalette colours = widget.palette();
-  colours.setColor(QPalette::Base, Qt::white);
-  colours.setColor(QPalette::Text, Qt::black);
-  colours.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
-  colours.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
-  widget.setPalette(colours);
 }
 
 }  // namespace
@@ -71,6 +63,7 @@ MainWindow::MainWindow(GuiBridge& bridge, MessageBoxes& boxes, Clipboard& clipbo
   setObjectName(nameOf(names::kMainWindow));
   setWindowTitle(uiQString(UiText::MainWindowTitle));
   setWindowIcon(QIcon(windowIconPicture()));
+  setFont(chineseUiFont());  // every control's texts in the one 9 pt CJK font
   resize(kOuterWidth, kOuterHeight);
 
   createToolbar();
@@ -94,9 +87,10 @@ MainWindow::MainWindow(GuiBridge& bridge, MessageBoxes& boxes, Clipboard& clipbo
           [this] { paintThrottle_.setActive(false); });
 
   // Esc anywhere in the window, whichever control has the focus, is the close box.
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  escape->setContext(Qt::WindowShortcut);
-  connect(escape, &QShortcut::activated, this, &MainWindow::requestClose);
+  installEventFilter(this);
+  for (QWidget* child : findChildren<QWidget*>()) {
+    if (child->window() == this) child->installEventFilter(this);
+  }
 
   onMainWindowResized(width(), height());
   enableFileDrop();
@@ -124,8 +118,8 @@ void MainWindow::createToolbar() {
   };
   int index = 0;
   for (const Button& button : buttons) {
-    QAction* action = toolbar_->addAction(QIcon(toolbarPicture(button.picture)),
-                                          uiQString(button.label));
+    QAction* action =
+        toolbar_->addAction(QIcon(toolbarPicture(button.picture)), uiQString(button.label));
     action->setToolTip(uiQString(button.tip));
     connect(action, &QAction::triggered, this, [this, index] { onToolbarButton(index); });
     ++index;
@@ -134,13 +128,13 @@ void MainWindow::createToolbar() {
 }
 
 void MainWindow::createOptionControls() {
-  lowercaseBox_ = checkBox(this, names::kCheckLowercase, UiText::CheckLowercase,
-                           QRect(176, 7, 96, 24), false);
+  lowercaseBox_ =
+      checkBox(this, names::kCheckLowercase, UiText::CheckLowercase, QRect(176, 7, 96, 24), false);
   md5Box_ = checkBox(this, names::kCheckMd5, UiText::CheckMd5, QRect(292, 7, 64, 24), true);
   sha1Box_ = checkBox(this, names::kCheckSha1, UiText::CheckSha1, QRect(376, 7, 72, 24), true);
   hintLabel_ = plainLabel(this, names::kHintLabel, UiText::HintLabel, QRect(176, 28, 352, 24));
-  sortMarkerLabel_ = plainLabel(this, names::kSortMarkerLabel, UiText::SortMarkerInitial,
-                                QRect(912, 16, 64, 24));
+  sortMarkerLabel_ =
+      plainLabel(this, names::kSortMarkerLabel, UiText::SortMarkerInitial, QRect(912, 16, 64, 24));
   sortMarkerLabel_->hide();
 }
 
@@ -176,8 +170,7 @@ void MainWindow::createPopupMenu() {
     QAction* action = popupMenu_->addAction(uiQString(text));
     connect(action, &QAction::triggered, this, command);
   };
-  item(UiText::MenuCopySelected,
-       [this] { copySelectedRows(table_, clipboard_, boxes_); });
+  item(UiText::MenuCopySelected, [this] { copySelectedRows(table_, clipboard_, boxes_); });
   popupMenu_->addSeparator();
   item(UiText::MenuCopyMd5, [this] { copyCurrentMd5(table_, clipboard_, boxes_); });
   item(UiText::MenuCopySha1, [this] { copyCurrentSha1(table_, clipboard_, boxes_); });
@@ -217,7 +210,6 @@ std::optional<Text> MainWindow::pickOneFile(QWidget* owner, const QString& folde
   QFileDialog dialog(owner, uiQString(UiText::OpenDialogTitle), folder);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setOption(QFileDialog::DontUseNativeDialog, false);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;
@@ -258,9 +250,7 @@ void MainWindow::onMainWindowResized(int clientWidth, int clientHeight) {
   statusBar_->setGeometry(0, clientHeight - StatusBar::kHeight, clientWidth, StatusBar::kHeight);
 }
 
-void MainWindow::onResultListRightClick() {
-  popupMenu_->popup(QCursor::pos() + kPopupOffset);
-}
+void MainWindow::onResultListRightClick() { popupMenu_->popup(QCursor::pos() + kPopupOffset); }
 
 void MainWindow::onResultListDoubleClick() { copySelectedRows(table_, clipboard_, boxes_); }
 
@@ -274,6 +264,15 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void MainWindow::requestClose() { closeHandler_(); }
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    requestClose();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   // The process ends here; the window is never closed in the ordinary way.

@@ -7,6 +7,7 @@
 
 #include "app/qt/control_names.h"
 #include "app/qt/qtext.h"
+#include "app/qt/result_list_view.h"
 #include "app/qt/window_placement.h"
 
 namespace tessvar::qt {
@@ -32,6 +33,7 @@ ProgressWindow::ProgressWindow()
       fileBar_(smoothBar(this, names::kFileBar, 80)) {
   setObjectName(QString::fromUtf8(names::kProgressWindow));
   setWindowTitle(uiQString(UiText::ProgressTitle));
+  setFont(chineseUiFont());
   setFixedSize(kWidth, kHeight);
   setFocusPolicy(Qt::StrongFocus);
   label_->setObjectName(QString::fromUtf8(names::kProgressLabel));

@@ -29,8 +29,8 @@ QMessageBox::Icon iconOf(std::uint32_t flags) {
 
 }  // namespace
 
-int QtMessageBoxes::runBox(const Text& text, std::uint32_t flags, const Text& title,
-                           BoxOwner owner, std::int32_t timeoutMs) {
+int QtMessageBoxes::runBox(const Text& text, std::uint32_t flags, const Text& title, BoxOwner owner,
+                           std::int32_t timeoutMs) {
   QWidget* parent = owner == BoxOwner::MainWindow ? mainWindow_.data() : nullptr;
   QMessageBox box(iconOf(flags), toQString(title), QString(), QMessageBox::Ok, parent);
   // A file name such as "<b>x" must show as it is, never as markup.

@@ -15,7 +15,8 @@ QString toQString(const Text& text) {
 
 Text toText(const QString& text) {
   const QByteArray utf8 = text.toUtf8();
-  return utf8ToSystemText(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+  return utf8ToSystemText(
+      std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
 QString uiQString(UiText id) {

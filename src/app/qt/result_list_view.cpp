@@ -26,6 +26,15 @@ QFont chineseUiFont() {
   return font;
 }
 
+void useListColours(QWidget& widget) {
+  QPalette colours = widget.palette();
+  colours.setColor(QPalette::Base, Qt::white);
+  colours.setColor(QPalette::Text, Qt::black);
+  colours.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
+  colours.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+  widget.setPalette(colours);
+}
+
 ResultListView::ResultListView(ResultModel& model, QWidget* parent) : QTableView(parent) {
   setModel(&model);
   setFont(chineseUiFont());
@@ -41,13 +50,7 @@ ResultListView::ResultListView(ResultModel& model, QWidget* parent) : QTableView
   setFrameShadow(QFrame::Sunken);
   setContextMenuPolicy(Qt::CustomContextMenu);
 
-  // Black on white; the selection shows only while the list has the focus.
-  QPalette colours = palette();
-  colours.setColor(QPalette::Base, Qt::white);
-  colours.setColor(QPalette::Text, Qt::black);
-  colours.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
-  colours.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
-  setPalette(colours);
+  useListColours(*this);
 
   QHeaderView* header = horizontalHeader();
   header->setSectionsClickable(true);

@@ -28,8 +28,12 @@ class ResultListView final : public QTableView {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 
-// The font of the lists and the about box: 宋体 9 pt where the machine has it, else a CJK font.
+// The font of the windows: SimSun 9 pt where the machine has it, else a CJK font.
 // GUI thread.
 QFont chineseUiFont();
+
+// Black text on white, the selection drawn only while `widget` has the focus, as the lists of
+// the windows show them. GUI thread.
+void useListColours(QWidget& widget);
 
 }  // namespace tessvar::qt

@@ -8,7 +8,7 @@ namespace tessvar::qt {
 namespace {
 
 constexpr std::array<UiText, kResultColumnCount> kHeaders = {
-    UiText::ColumnName, UiText::ColumnMd5,     UiText::ColumnSha1, UiText::ColumnSize,
+    UiText::ColumnName,     UiText::ColumnMd5,     UiText::ColumnSha1, UiText::ColumnSize,
     UiText::ColumnModified, UiText::ColumnVersion, UiText::ColumnPath};
 
 }  // namespace

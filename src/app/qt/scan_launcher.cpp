@@ -1,6 +1,5 @@
 #include "app/qt/scan_launcher.h"
 
-#include <QPointer>
 #include <system_error>
 #include <thread>
 
@@ -10,23 +9,18 @@
 #include "scan/scan_slots.h"
 
 namespace tessvar::qt {
-namespace {
-
-// The scan thread: runScanJob through the bridge, then tells the launcher it is done.
-void runScanThread(GuiBridge& bridge, GuiScanPorts ports, QPointer<ScanLauncher> launcher,
-                   void (*done)(ScanLauncher&)) {
+void ScanLauncher::runScanThread(GuiBridge& bridge, GuiScanPorts ports,
+                                 QPointer<ScanLauncher> launcher) {
   BridgedResultTable table(bridge, ports.table);
   BridgedScanView view(bridge, ports.view);
   BridgedMessageBoxes boxes(bridge, ports.boxes,
                             BridgedMessageBoxes::TaskModal::DropForWindowlessCaller);
   ScanHost host{table, view, ports.options, boxes, {}};
   runScanJob(host);
-  bridge.post([launcher, done] {
-    if (launcher) done(*launcher);
+  bridge.post([launcher] {
+    if (launcher) launcher->scanThreadDone();
   });
 }
-
-}  // namespace
 
 ScanLauncher::ScanLauncher(GuiBridge& bridge, GuiScanPorts ports, ProgressWindow& progress)
     : bridge_(bridge), ports_(ports), progress_(progress) {}
@@ -47,8 +41,8 @@ void ScanLauncher::launch(const Text& pathList) {
   bridge_.setPolling(true);
   emit scanStarted();
   try {
-    std::thread(runScanThread, std::ref(bridge_), ports_, QPointer<ScanLauncher>(this),
-                [](ScanLauncher& launcher) { launcher.scanThreadDone(); })
+    std::thread(&ScanLauncher::runScanThread, std::ref(bridge_), ports_,
+                QPointer<ScanLauncher>(this))
         .detach();
   } catch (const std::system_error&) {
     running_ = false;

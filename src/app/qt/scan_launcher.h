@@ -2,6 +2,7 @@
 // startScanJob: hands a path list to a scan thread, one scan at a time, later ones queued.
 
 #include <QObject>
+#include <QPointer>
 #include <deque>
 
 #include "app/qt/gui_bridge.h"
@@ -49,6 +50,9 @@ class ScanLauncher final : public QObject {
   void allScansFinished();
 
  private:
+  // The scan thread's work: runScanJob through the bridge, then scanThreadDone on the GUI
+  // thread. Scan thread.
+  static void runScanThread(GuiBridge& bridge, GuiScanPorts ports, QPointer<ScanLauncher> launcher);
   void launch(const Text& pathList);
   void scanThreadDone();
 

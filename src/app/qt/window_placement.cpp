@@ -15,8 +15,8 @@ QMargins frameMarginsOf(const QWidget& window) {
 }  // namespace
 
 void moveToScreenCentre(QWidget& window) {
-  const QScreen* screen = window.screen() != nullptr ? window.screen()
-                                                     : QGuiApplication::primaryScreen();
+  const QScreen* screen =
+      window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
   const QMargins frame = frameMarginsOf(window);
   const QSize outer = window.size().grownBy(frame);

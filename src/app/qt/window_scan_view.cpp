@@ -28,9 +28,7 @@ void WindowScanView::setProgressLabel(const Text& text) {
 
 void WindowScanView::setStatusText(const Text& text) { statusBar_.setPartText(0, toQString(text)); }
 
-void WindowScanView::setTextViewText(const Text& text) {
-  textView_.setText(toQString(text));
-}
+void WindowScanView::setTextViewText(const Text& text) { textView_.setText(toQString(text)); }
 
 void WindowScanView::rebuildTextView() { tessvar::rebuildTextView(table_, *this); }
 

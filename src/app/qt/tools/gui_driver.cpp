@@ -79,9 +79,16 @@ void benchScans(MainWindow& window, const std::string& folder, int runs) {
   }
 }
 
+// Seconds since `timer` started.
+double secondsOf(const QElapsedTimer& timer) {
+  return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+}
+
 void benchTextView(MainWindow& window, int rows) {
   QtResultTable& table = window.table();
   table.clearRows();
+  QElapsedTimer fill;
+  fill.start();
   for (int row = 0; row < rows; ++row) {
     const RowKey key = table.appendKeyedRow().key;
     const std::string number = std::to_string(row);
@@ -92,8 +99,19 @@ void benchTextView(MainWindow& window, int rows) {
     table.setKeyedCellText(key, 4, "2024-5-6 7:8:9");
     table.setKeyedCellText(key, 6, "/home/user/data/d" + number + "/file" + number + ".bin");
   }
+  QCoreApplication::processEvents();
+  std::printf("list: %d rows appended in %.3f s\n", rows, secondsOf(fill));
+  // How the list answers with that many rows: a repaint and a header-click sort.
   QElapsedTimer timer;
   timer.start();
+  window.resultList().viewport()->repaint();
+  std::printf("list: repainted in %.3f s\n", secondsOf(timer));
+  timer.restart();
+  window.onResultHeaderClick(0);
+  QCoreApplication::processEvents();
+  std::printf("list: sorted by name in %.3f s\n", secondsOf(timer));
+
+  timer.restart();
   const Text text = buildTextViewText(table);
   const double buildSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
   timer.restart();
