@@ -1,6 +1,6 @@
 // Random mutations of a good image, run with the ordinary tests so the sanitizer builds see
-// every path the mutations reach. The seed is fixed: a failure repeats, and its case number
-// tells which mutation to replay.
+// every path the mutations reach. The generator starts from a fixed value: a failure repeats,
+// and its case number tells which mutation to replay.
 
 #include <gtest/gtest.h>
 
