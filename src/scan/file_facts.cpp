@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "base/text_list.h"
+#include "scan/head_reader.h"
+#include "scan/pe_version.h"
 
 namespace tessvar {
 
@@ -19,6 +21,16 @@ Text fileNameFromPath(const Text& path, const CodePage& codePage) {
   const TextList parts = splitText(path, pathSeparator(), codePage);
   // An empty path has no last part: addressing item 0 takes the fault road.
   return parts.item(parts.count());
+}
+
+Text queryFileVersion(const Text& path) {
+  ReadOnlyFile file(path);
+  return queryFileVersion(path, file, {});
+}
+
+Text queryFileVersion(const Text&, ReadOnlyFile& file, std::string_view head) {
+  if (!file.isOpen()) return Text();
+  return readPeFileVersion(readAtWithHead(file, head));
 }
 
 std::int32_t queryFileAttributes(const Text& path) { return queryFileFacts(path).attributes; }

@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "scan/file_facts.h"
-#include "scan/head_reader.h"
-#include "scan/pe_version.h"
 
 namespace tessvar {
 namespace {
@@ -64,16 +62,6 @@ FileFacts queryFileFacts(const Text& path) {
   facts.size = static_cast<std::int64_t>(st.st_size);
   facts.modified = localTimeOf(st.st_mtim.tv_sec);
   return facts;
-}
-
-Text queryFileVersion(const Text& path) {
-  ReadOnlyFile file(path);
-  return queryFileVersion(path, file, {});
-}
-
-Text queryFileVersion(const Text&, ReadOnlyFile& file, std::string_view head) {
-  if (!file.isOpen()) return Text();
-  return readPeFileVersion(readAtWithHead(file, head));
 }
 
 std::string_view pathSeparator() { return "/"; }

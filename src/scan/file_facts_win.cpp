@@ -1,8 +1,6 @@
 #include <windows.h>
 
 #include "scan/file_facts.h"
-#include "scan/head_reader.h"
-#include "scan/pe_version.h"
 
 namespace tessvar {
 namespace {
@@ -37,16 +35,6 @@ FileFacts queryFileFacts(const Text& path) {
   facts.modified = localTimeOf(entry.ftLastWriteTime);
   facts.regularFile = (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
   return facts;
-}
-
-Text queryFileVersion(const Text& path) {
-  ReadOnlyFile file(path);
-  return queryFileVersion(path, file, {});
-}
-
-Text queryFileVersion(const Text&, ReadOnlyFile& file, std::string_view head) {
-  if (!file.isOpen()) return Text();
-  return readPeFileVersion(readAtWithHead(file, head));
 }
 
 std::string_view pathSeparator() { return "\\"; }
