@@ -1,19 +1,9 @@
 #include "cli/output_formats.h"
 
+#include "base/ascii_case.h"
 #include "export/row_layouts.h"
 
 namespace tessvar::cli {
-namespace {
-
-Text lowercase(Text text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 0x20);
-  }
-  return text;
-}
-
-}  // namespace
-
 std::optional<OutputFormat> parseOutputFormat(std::string_view name) {
   if (name == "lines") return OutputFormat::Lines;
   if (name == "oneline") return OutputFormat::OneLine;
@@ -36,7 +26,7 @@ std::string checksumLine(const Text& digest, const Text& path) {
   }
   std::string line;
   if (needsEscape) line += '\\';
-  line += lowercase(digest);
+  line += inAsciiCase(digest, true);
   line += "  ";
   line += escaped;
   line += '\n';

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <string>
 
+#include "base/ascii_case.h"
 #include "base/percent.h"
 #include "base/read_only_file.h"
 #include "base/text_list.h"
@@ -28,14 +29,6 @@ class FileProgressBar final : public ProgressBar {
  private:
   ScanView& view_;
 };
-
-Text inCase(Text hex, bool lowercase) {
-  for (char& c : hex) {
-    if (lowercase && c >= 'A' && c <= 'Z') c = static_cast<char>(c + 0x20);
-    if (!lowercase && c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
-  }
-  return hex;
-}
 
 // One scan: its host, its MD5 context and its one chunk buffer.
 class ScanRun {
@@ -107,7 +100,7 @@ class ScanRun {
       fileFailed(path, "read error");
       return true;
     }
-    setCell(row, ResultColumn::Md5, inCase(md5_.hexText(), host_.options.lowercaseWanted()));
+    setCell(row, ResultColumn::Md5, inAsciiCase(md5_.hexText(), host_.options.lowercaseWanted()));
     return true;
   }
 
@@ -146,7 +139,7 @@ class ScanRun {
                                                      &fileBar_)
                            : digestFileWithProvider(path, kCalgSha1, &fileBar_);
     if (digest.empty()) fileFailed(path, "cannot be read");
-    setCell(row, ResultColumn::Sha1, inCase(digest, lowercase));
+    setCell(row, ResultColumn::Sha1, inAsciiCase(digest, lowercase));
   }
 
   ScanSummary endNormally() {
