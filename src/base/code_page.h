@@ -28,7 +28,8 @@ class CodePage {
   bool isUtf8() const { return utf8_; }
 
  private:
-  CodePage(bool utf8, const std::array<bool, 256>& leadBytes) : utf8_(utf8), leadBytes_(leadBytes) {}
+  CodePage(bool utf8, const std::array<bool, 256>& leadBytes)
+      : utf8_(utf8), leadBytes_(leadBytes) {}
 
   bool utf8_;
   std::array<bool, 256> leadBytes_;

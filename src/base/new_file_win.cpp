@@ -12,7 +12,8 @@ Text lastSystemErrorText() {
   const DWORD length = FormatMessageA(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, error, 0, reinterpret_cast<LPSTR>(&message), 0, nullptr);
-  Text text = length > 0 && message != nullptr ? Text(message, length) : "error " + std::to_string(error);
+  Text text =
+      length > 0 && message != nullptr ? Text(message, length) : "error " + std::to_string(error);
   if (message != nullptr) LocalFree(message);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   return text;
@@ -24,7 +25,8 @@ NewFileResult writeNewFile(const Text& path, std::string_view bytes, Text* reaso
                             CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
-    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return NewFileResult::NameTaken;
+    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
+      return NewFileResult::NameTaken;
     *reason = lastSystemErrorText();
     return NewFileResult::Failed;
   }

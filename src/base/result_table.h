@@ -14,7 +14,9 @@ enum class ResultColumn : std::int32_t { Name, Md5, Sha1, Size, Modified, Versio
 inline constexpr std::int32_t kResultColumnCount = 7;
 
 // Column index of `column`. Any thread.
-constexpr std::int32_t columnIndex(ResultColumn column) { return static_cast<std::int32_t>(column); }
+constexpr std::int32_t columnIndex(ResultColumn column) {
+  return static_cast<std::int32_t>(column);
+}
 
 // The seven cell texts of one row, in column order.
 using ResultRow = std::array<Text, kResultColumnCount>;

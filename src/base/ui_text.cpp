@@ -85,7 +85,8 @@ constexpr std::array<std::string_view, kCount> kSources = {
     "如果要检测多个文件，请直接拖到列表框内。",
     "关于",
     "确定",
-    "<br><b>Tessvar文件指纹是一款检测程序MD5，SHA的绿色软件，可以将<br>获取的MD5等放到Tessvar维护通道中使用。</b><br><br><b>作者：</b>Tessvar",
+    "<br><b>Tessvar文件指纹是一款检测程序MD5，SHA的绿色软件，可以将<br>"
+    "获取的MD5等放到Tessvar维护通道中使用。</b><br><br><b>作者：</b>Tessvar",
     " <b>版本：</b> V3.4<br><br><a href=",
     ">官方网站 检测新版本</a>",
     "无法启动检测线程，这批文件没有检测。",

@@ -5,8 +5,8 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/exit.h"
@@ -47,8 +47,9 @@ struct SortRequest {
 // "COLUMN[:asc|:desc]" with a column of name, md5, sha1, size, time, version.
 std::optional<SortRequest> parseSortRequest(const std::string& text) {
   static const std::pair<const char*, ResultColumn> kColumns[] = {
-      {"name", ResultColumn::Name}, {"md5", ResultColumn::Md5},           {"sha1", ResultColumn::Sha1},
-      {"size", ResultColumn::Size}, {"time", ResultColumn::Modified}, {"version", ResultColumn::Version},
+      {"name", ResultColumn::Name},     {"md5", ResultColumn::Md5},
+      {"sha1", ResultColumn::Sha1},     {"size", ResultColumn::Size},
+      {"time", ResultColumn::Modified}, {"version", ResultColumn::Version},
   };
   const std::size_t colon = text.find(':');
   const std::string name = text.substr(0, colon);
@@ -60,9 +61,7 @@ std::optional<SortRequest> parseSortRequest(const std::string& text) {
   return std::nullopt;
 }
 
-void writeAll(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-}
+void writeAll(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 int run(const Arguments& args, OutputFormat format, std::optional<SortRequest> sort) {
   const ConsoleOptions options{!args.noMd5, !args.noSha1, args.lower};
@@ -76,8 +75,7 @@ int run(const Arguments& args, OutputFormat format, std::optional<SortRequest> s
   for (const Text& problem : expanded.problems) std::fprintf(stderr, "ffp: %s\n", problem.c_str());
 
   host.table().reserve(expanded.paths.size());
-  ScanHost scanHost{host.table(), host, host, host,
-                    [](const Text& path, const Text& reason) {
+  ScanHost scanHost{host.table(), host, host, host, [](const Text& path, const Text& reason) {
                       std::fprintf(stderr, "ffp: %s: %s\n", path.c_str(), reason.c_str());
                     }};
   const ScanSummary summary = runScanJobOnPaths(TextList(expanded.paths), scanHost);

@@ -18,10 +18,20 @@ std::string checksumLine(const Text& digest, const Text& path) {
   bool needsEscape = false;
   for (char c : path) {
     switch (c) {
-      case '\\': escaped += "\\\\"; needsEscape = true; break;
-      case '\n': escaped += "\\n"; needsEscape = true; break;
-      case '\r': escaped += "\\r"; needsEscape = true; break;
-      default: escaped += c;
+      case '\\':
+        escaped += "\\\\";
+        needsEscape = true;
+        break;
+      case '\n':
+        escaped += "\\n";
+        needsEscape = true;
+        break;
+      case '\r':
+        escaped += "\\r";
+        needsEscape = true;
+        break;
+      default:
+        escaped += c;
     }
   }
   std::string line;
@@ -39,8 +49,12 @@ std::string formatRows(const ResultTable& table, OutputFormat format, const Text
   for (std::int32_t row = 0; row < table.rowCount(); ++row) {
     const Text path = table.cellText(row, columnIndex(ResultColumn::Path));
     switch (format) {
-      case OutputFormat::OneLine: out += formatRowOneLine(table, row); break;
-      case OutputFormat::Kelm: out += formatRuleLine(table, row) + "\r\n"; break;
+      case OutputFormat::OneLine:
+        out += formatRowOneLine(table, row);
+        break;
+      case OutputFormat::Kelm:
+        out += formatRuleLine(table, row) + "\r\n";
+        break;
       case OutputFormat::Md5sum: {
         const Text digest = table.cellText(row, columnIndex(ResultColumn::Md5));
         if (!digest.empty()) out += checksumLine(digest, path);
@@ -51,7 +65,8 @@ std::string formatRows(const ResultTable& table, OutputFormat format, const Text
         if (!digest.empty()) out += checksumLine(digest, path);
         break;
       }
-      case OutputFormat::Lines: break;
+      case OutputFormat::Lines:
+        break;
     }
   }
   return out;

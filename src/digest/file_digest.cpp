@@ -91,9 +91,8 @@ Text digestWithProvider(std::uint32_t algorithm, CryptoProvider& provider, HashA
 
 }  // namespace
 
-Text digestFileWithProvider(const Text& filePath, std::uint32_t algorithm,
-                            ProgressBar* progressBar, std::int32_t chunkSize,
-                            CryptoProvider& provider) {
+Text digestFileWithProvider(const Text& filePath, std::uint32_t algorithm, ProgressBar* progressBar,
+                            std::int32_t chunkSize, CryptoProvider& provider) {
   return digestWithProvider(algorithm, provider, [&](CryptoProvider::Handle hash) {
     return hashWholeFile(filePath, provider, hash, progressBar, chunkSize);
   });

@@ -21,27 +21,27 @@ inline u32 load(const unsigned char* p) {
 }
 
 // F(b,c,d) = d ^ (b & (c ^ d)): c ^ d is ready before b.
-#define MD5_F(a, b, c, d, x, k, s)           \
-  a += (x) + (k);                            \
-  a += (d) ^ ((b) & ((c) ^ (d)));            \
+#define MD5_F(a, b, c, d, x, k, s) \
+  a += (x) + (k);                  \
+  a += (d) ^ ((b) & ((c) ^ (d)));  \
   a = std::rotl(a, s) + (b);
 
 // G(b,c,d) = (b & d) | (c & ~d); the two halves share no bits, so an add joins them and the
 // part without b is added first.
-#define MD5_G(a, b, c, d, x, k, s)           \
-  a += (x) + (k);                            \
-  a += (c) & ~(d);                           \
-  a += (b) & (d);                            \
+#define MD5_G(a, b, c, d, x, k, s) \
+  a += (x) + (k);                  \
+  a += (c) & ~(d);                 \
+  a += (b) & (d);                  \
   a = std::rotl(a, s) + (b);
 
-#define MD5_H(a, b, c, d, x, k, s)           \
-  a += (x) + (k);                            \
-  a += (b) ^ ((c) ^ (d));                    \
+#define MD5_H(a, b, c, d, x, k, s) \
+  a += (x) + (k);                  \
+  a += (b) ^ ((c) ^ (d));          \
   a = std::rotl(a, s) + (b);
 
-#define MD5_I(a, b, c, d, x, k, s)           \
-  a += (x) + (k);                            \
-  a += (c) ^ ((b) | ~(d));                   \
+#define MD5_I(a, b, c, d, x, k, s) \
+  a += (x) + (k);                  \
+  a += (c) ^ ((b) | ~(d));         \
   a = std::rotl(a, s) + (b);
 
 // Processes `blocks` whole 64-byte blocks straight from `data`.
@@ -151,9 +151,9 @@ void md5Init(Md5State* block) {
 void md5Update(Md5State* block, const unsigned char* data, unsigned int length) {
   if (length == 0) return;
   std::size_t buffered = (block->bitCount[0] >> 3) & 63;
-  const std::uint64_t bits = (static_cast<std::uint64_t>(block->bitCount[1]) << 32 |
-                              block->bitCount[0]) +
-                             (static_cast<std::uint64_t>(length) << 3);
+  const std::uint64_t bits =
+      (static_cast<std::uint64_t>(block->bitCount[1]) << 32 | block->bitCount[0]) +
+      (static_cast<std::uint64_t>(length) << 3);
   block->bitCount[0] = static_cast<u32>(bits);
   block->bitCount[1] = static_cast<u32>(bits >> 32);
 

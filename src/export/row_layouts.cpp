@@ -32,7 +32,7 @@ Text formatRowLines(const ResultTable& table, std::int32_t row) {
 
 Text formatRowOneLine(const ResultTable& table, std::int32_t row) {
   static constexpr UiText kLabels[kResultColumnCount] = {
-      UiText::LabelName, UiText::LabelMd5,      UiText::LabelSha1,    UiText::LabelSize,
+      UiText::LabelName,     UiText::LabelMd5,     UiText::LabelSha1,     UiText::LabelSize,
       UiText::LabelModified, UiText::LabelVersion, UiText::LabelFilePath,
   };
   Text text;

@@ -18,7 +18,9 @@ bool userMayWrite(const struct stat& st) {
   if (st.st_uid == user) return (st.st_mode & S_IWUSR) != 0;
   static const std::vector<gid_t> groups = [] {
     std::vector<gid_t> list(static_cast<std::size_t>(std::max(getgroups(0, nullptr), 0)));
-    if (!list.empty()) list.resize(static_cast<std::size_t>(std::max(getgroups(static_cast<int>(list.size()), list.data()), 0)));
+    if (!list.empty())
+      list.resize(static_cast<std::size_t>(
+          std::max(getgroups(static_cast<int>(list.size()), list.data()), 0)));
     list.push_back(getegid());
     return list;
   }();

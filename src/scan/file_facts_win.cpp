@@ -30,8 +30,8 @@ FileFacts queryFileFacts(const Text& path) {
   HANDLE find = FindFirstFileA(path.c_str(), &entry);
   if (find == INVALID_HANDLE_VALUE) return facts;
   FindClose(find);
-  facts.size = static_cast<std::int64_t>(
-      (static_cast<std::uint64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow);
+  facts.size = static_cast<std::int64_t>((static_cast<std::uint64_t>(entry.nFileSizeHigh) << 32) |
+                                         entry.nFileSizeLow);
   facts.modified = localTimeOf(entry.ftLastWriteTime);
   facts.regularFile = (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
   return facts;

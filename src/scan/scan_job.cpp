@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <string_view>
 #include <string>
+#include <string_view>
 
 #include "base/ascii_case.h"
 #include "base/percent.h"
@@ -87,7 +87,8 @@ class ScanRun {
     // of a small file in memory.
     const std::optional<std::size_t> first =
         file.isOpen() ? file.read(buffer(), kMd5ChunkSize) : std::nullopt;
-    setCell(row, ResultColumn::Version, queryFileVersion(path, file, bufferText(first.value_or(0))));
+    setCell(row, ResultColumn::Version,
+            queryFileVersion(path, file, bufferText(first.value_or(0))));
     if (!file.isOpen()) {
       if (host_.fileFailed) host_.fileFailed(path, file.openError());
       showMessageBox(host_.boxes, openFailedText(path), kBoxNoIcon, uiText(UiText::TitleInfo),
@@ -107,7 +108,8 @@ class ScanRun {
   // Reads the file in 3 MiB chunks to its end, starting with the chunk `first` already read;
   // false on a read error, so that no digest of part of a file is shown. `progressSize` only
   // scales the bar.
-  bool hashWholeFile(ReadOnlyFile& file, std::optional<std::size_t> got, std::int64_t progressSize) {
+  bool hashWholeFile(ReadOnlyFile& file, std::optional<std::size_t> got,
+                     std::int64_t progressSize) {
     md5_.reset();
     std::int64_t chunks = 0;
     while (got && *got > 0) {
@@ -135,9 +137,9 @@ class ScanRun {
     // A file that the MD5 pass read whole in one chunk is hashed from memory: the same bytes,
     // chunks and progress, without reading it again.
     const Text digest =
-        wholeFileInBuffer_ ? digestBytesWithProvider(bufferText(*wholeFileInBuffer_), kCalgSha1,
-                                                     &fileBar_)
-                           : digestFileWithProvider(path, kCalgSha1, &fileBar_);
+        wholeFileInBuffer_
+            ? digestBytesWithProvider(bufferText(*wholeFileInBuffer_), kCalgSha1, &fileBar_)
+            : digestFileWithProvider(path, kCalgSha1, &fileBar_);
     if (digest.empty()) fileFailed(path, "cannot be read");
     setCell(row, ResultColumn::Sha1, inAsciiCase(digest, lowercase));
   }

@@ -70,9 +70,8 @@ TEST(FaultRoadDeathTest, HandlerThenCleanupsOnceThenStatusMinusOne) {
 TEST(FaultRoadDeathTest, FaultInsideTheHandlerGetsThePlainBox) {
   EXPECT_EXIT(
       {
-        setFaultHandler([](std::int32_t, const Text&) -> bool {
-          raiseFault(kFaultIndexAboveRange, "inner");
-        });
+        setFaultHandler(
+            [](std::int32_t, const Text&) -> bool { raiseFault(kFaultIndexAboveRange, "inner"); });
         raiseFault(kFaultIndexBelowOne, "outer");
       },
       ::testing::ExitedWithCode(255), "fault 1: inner");

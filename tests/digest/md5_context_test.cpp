@@ -70,7 +70,8 @@ TEST(Md5ContextTest, DigestTextLifecycle) {
   EXPECT_EQ(context.hexText(), "") << "no text before finish";
   context.updateBytes("");
   context.finish();
-  EXPECT_EQ(context.hexText(), "900150983cd24fb0d6963f7d28e17f72") << "an empty update adds nothing";
+  EXPECT_EQ(context.hexText(), "900150983cd24fb0d6963f7d28e17f72")
+      << "an empty update adds nothing";
   EXPECT_EQ(context.hexText(), context.hexText());
   context.updateBytes("more");
   EXPECT_EQ(context.hexText(), "900150983cd24fb0d6963f7d28e17f72") << "updates keep the text";

@@ -23,8 +23,8 @@ TEST(Md5DifferentialTest, AgreesWithOpenSsl) {
   std::mt19937 random(20261215);
   std::uniform_int_distribution<int> byte(0, 255);
   Md5Context context;
-  for (std::size_t length : {0, 1, 55, 56, 57, 63, 64, 65, 119, 120, 127, 128, 129, 1000, 4096,
-                             65537, 1 << 20}) {
+  for (std::size_t length :
+       {0, 1, 55, 56, 57, 63, 64, 65, 119, 120, 127, 128, 129, 1000, 4096, 65537, 1 << 20}) {
     std::string data(length, '\0');
     for (char& c : data) c = static_cast<char>(byte(random));
     const std::string expected = opensslMd5(data);

@@ -50,7 +50,7 @@ std::string logPath(const TempDir& dir, const std::string& stamp) {
          stamp + uiText(UiText::LogFileSuffix);
 }
 
-const std::string kInfoBox = " 8256 ";  // MB_ICONINFORMATION | MB_TASKMODAL
+const std::string kInfoBox = " 8256 ";   // MB_ICONINFORMATION | MB_TASKMODAL
 const std::string kErrorBox = " 8208 ";  // MB_ICONERROR | MB_TASKMODAL
 
 TEST(LogStampTest, UnpaddedMonthDayHourMinuteSecond) {
@@ -70,8 +70,8 @@ TEST(LogFileTest, EveryRowIsWrittenWhicheverRowIsSelected) {
                                formatRowLines(host.table, 1) + "\r\n" +
                                formatRowLines(host.table, 2) + "\r\n";
   EXPECT_EQ(readAll(path), expected);
-  EXPECT_EQ(host.events.back(), "box " + uiText(UiText::TitleHint) + kInfoBox +
-                                    uiText(UiText::LogSavedPrefix) + path);
+  EXPECT_EQ(host.events.back(),
+            "box " + uiText(UiText::TitleHint) + kInfoBox + uiText(UiText::LogSavedPrefix) + path);
   EXPECT_EQ(expected.find("c5"), std::string::npos) << "no version in the log";
 }
 
@@ -111,8 +111,8 @@ TEST(LogFileTest, AFileThatCannotBeCreatedIsReportedAsAFailure) {
   const auto boxes = host.eventsStartingWith("box");
   ASSERT_EQ(boxes.size(), 1u) << "an error box and no success box";
   const std::string& box = boxes.front();
-  const std::string expectedStart = "box " + uiText(UiText::TitleHint) + kErrorBox +
-                                    uiText(UiText::LogSaveFailed) + missingDir;
+  const std::string expectedStart =
+      "box " + uiText(UiText::TitleHint) + kErrorBox + uiText(UiText::LogSaveFailed) + missingDir;
   EXPECT_EQ(box.rfind(expectedStart, 0), 0u) << box;
   EXPECT_GT(box.size(), expectedStart.size() + 20) << "the system's reason follows the path";
 }

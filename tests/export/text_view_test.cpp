@@ -22,8 +22,8 @@ TEST(TextViewTest, EveryBlockIsClosedByTheSeparatorLine) {
   }
   rebuildTextView(host.table, host);
   const std::string separator = std::string(47, '-') + "\r\n";
-  EXPECT_EQ(host.textView, formatRowLines(host.table, 0) + separator +
-                               formatRowLines(host.table, 1) + separator);
+  EXPECT_EQ(host.textView,
+            formatRowLines(host.table, 0) + separator + formatRowLines(host.table, 1) + separator);
   EXPECT_EQ(host.textView.find("1.2.3.4"), std::string::npos) << "no version in the text view";
 }
 

@@ -146,7 +146,8 @@ void setModified(const std::string& path, int year, int month, int day, int hour
   const auto moment = date + hours(hour) + fraction;
   const auto sinceEpoch = duration_cast<nanoseconds>(moment.time_since_epoch());
   struct timespec times[2];
-  times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(duration_cast<seconds>(sinceEpoch).count());
+  times[0].tv_sec = times[1].tv_sec =
+      static_cast<time_t>(duration_cast<seconds>(sinceEpoch).count());
   times[0].tv_nsec = times[1].tv_nsec = static_cast<long>((sinceEpoch % seconds(1)).count());
   ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }

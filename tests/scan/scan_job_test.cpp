@@ -129,9 +129,8 @@ TEST(ScanJobTest, ChunkCounterStartsAgainForEveryFile) {
   recorder.sha1 = false;
   ScanHost host = recorder.host();
   runScanJobOn(list({first, second}), host);
-  EXPECT_EQ(recorder.eventsStartingWith("file"),
-            (V{"file 49", "file 99", "file 149", "file 0", "file 49", "file 99", "file 149",
-               "file 0"}));
+  EXPECT_EQ(recorder.eventsStartingWith("file"), (V{"file 49", "file 99", "file 149", "file 0",
+                                                    "file 49", "file 99", "file 149", "file 0"}));
 }
 
 TEST(ScanJobTest, EmptyFileGetsTheEmptyMessageDigestAndAnUnmovedBar) {
