@@ -1,5 +1,7 @@
-#include <wincrypt.h>
 #include <windows.h>
+
+// wincrypt.h needs the types that windows.h declares.
+#include <wincrypt.h>
 
 #include "digest/crypto_provider.h"
 
