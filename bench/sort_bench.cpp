@@ -11,6 +11,7 @@
 
 #include "results/memory_result_table.h"
 #include "results/sort.h"
+#include "support/reference_sort.h"
 
 namespace {
 
@@ -97,32 +98,6 @@ BENCHMARK_CAPTURE(BM_SortColumn, time, ResultColumn::Modified)->Unit(benchmark::
 BENCHMARK_CAPTURE(BM_SortColumn, empty_version, ResultColumn::Version)
     ->Unit(benchmark::kMillisecond);
 
-// The selection sort the table used to run: take the largest remaining key (the latest of
-// equals) until none is left, folding both keys on every comparison.
-std::vector<std::int32_t> selectionOrder(const ResultTable& table, std::int32_t column) {
-  struct Entry {
-    Text text;
-    std::int32_t row;
-  };
-  std::vector<Entry> entries;
-  for (std::int32_t row = 0; row < table.rowCount(); ++row) {
-    entries.push_back({table.cellText(row, column), row});
-  }
-  std::vector<std::int32_t> order;
-  while (entries.size() >= 2) {
-    std::size_t best = 0;
-    for (std::size_t p = 1; p < entries.size(); ++p) {
-      const std::int32_t d =
-          compareTextBytes(upperCaseAscii(entries[best].text), upperCaseAscii(entries[p].text));
-      if (d <= 0) best = p;
-    }
-    order.push_back(entries[best].row);
-    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(best));
-  }
-  if (!entries.empty()) order.push_back(entries.front().row);
-  return order;
-}
-
 void BM_SelectionSortMd5(benchmark::State& state) {
   const MemoryResultTable unsorted = resultTable(kSelectionTable);
   MemoryResultTable table;
@@ -130,7 +105,8 @@ void BM_SelectionSortMd5(benchmark::State& state) {
     state.PauseTiming();
     table = unsorted;
     state.ResumeTiming();
-    table.reorderRows(selectionOrder(table, columnIndex(ResultColumn::Md5)));
+    table.reorderRows(testing::selectionOrder(table, columnIndex(ResultColumn::Md5),
+                                              /*ascending=*/false, /*caseSensitive=*/false));
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * kSelectionTable);

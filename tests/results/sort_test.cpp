@@ -1,4 +1,5 @@
 #include "results/sort.h"
+#include "support/reference_sort.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -114,37 +115,7 @@ TEST(UpperCaseAsciiTest, RaisesOnlySingleByteSmallLetters) {
 
 // --- the sort against the selection it replaces -------------------------------------------
 
-// The table's sort as it has always been defined: repeatedly take the smallest (or largest)
-// key, the latest of equals, out of the remaining rows. Quadratic on purpose.
-std::vector<std::int32_t> selectionOrder(const ResultTable& table, std::int32_t column,
-                                         bool ascending, bool caseSensitive, const CodePage& page) {
-  struct Entry {
-    Text text;
-    std::int32_t row;
-  };
-  std::vector<Entry> entries;
-  for (std::int32_t row = 0; row < table.rowCount(); ++row) {
-    entries.push_back({table.cellText(row, column), row});
-  }
-  std::vector<std::int32_t> order;
-  while (entries.size() >= 2) {
-    std::size_t best = 0;
-    for (std::size_t p = 1; p < entries.size(); ++p) {
-      Text bestText = entries[best].text;
-      Text text = entries[p].text;
-      if (!caseSensitive) {
-        bestText = upperCaseAscii(bestText, page);
-        text = upperCaseAscii(text, page);
-      }
-      const std::int32_t d = compareTextBytes(bestText, text);
-      if (ascending ? d >= 0 : d <= 0) best = p;
-    }
-    order.push_back(entries[best].row);
-    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(best));
-  }
-  if (!entries.empty()) order.push_back(entries.front().row);
-  return order;
-}
+using testing::selectionOrder;
 
 // Random short keys from pieces that meet at every interesting boundary: both cases of a few
 // letters, digits, multi-byte characters (some with an ASCII letter inside), stray lead bytes
