@@ -8,6 +8,7 @@
 #include "base/exit.h"
 #include "base/fault_report.h"
 #include "base/ui_text.h"
+#include "support/fault_capture.h"
 
 namespace tessvar {
 namespace {
@@ -64,9 +65,11 @@ TEST(FaultRoadDeathTest, HandlerThenCleanupsOnceThenStatusMinusOne) {
         });
         raiseFault(kFaultIndexBelowOne, "m");
       },
-      ::testing::ExitedWithCode(255), "^handler 4\ncleanup\n$");
+      ::testing::ExitedWithCode(testing::kStatusMinusOne), "^handler 4\ncleanup\n$");
 }
 
+// On Windows the plain box is a real message box: the window tests read and dismiss it there.
+#ifndef _WIN32
 TEST(FaultRoadDeathTest, FaultInsideTheHandlerGetsThePlainBox) {
   EXPECT_EXIT(
       {
@@ -74,7 +77,7 @@ TEST(FaultRoadDeathTest, FaultInsideTheHandlerGetsThePlainBox) {
             [](std::int32_t, const Text&) -> bool { raiseFault(kFaultIndexAboveRange, "inner"); });
         raiseFault(kFaultIndexBelowOne, "outer");
       },
-      ::testing::ExitedWithCode(255), "fault 1: inner");
+      ::testing::ExitedWithCode(testing::kStatusMinusOne), "fault 1: inner");
 }
 
 TEST(FaultRoadDeathTest, NoHandlerGivesThePlainBox) {
@@ -83,8 +86,9 @@ TEST(FaultRoadDeathTest, NoHandlerGivesThePlainBox) {
         setFaultHandler(nullptr);
         raiseFault(kFaultPlatform, "window");
       },
-      ::testing::ExitedWithCode(255), "fault 0: window");
+      ::testing::ExitedWithCode(testing::kStatusMinusOne), "fault 0: window");
 }
+#endif
 
 TEST(ExitProgramDeathTest, EndsFromAWorkerWhileAnotherThreadRuns) {
   EXPECT_EXIT(

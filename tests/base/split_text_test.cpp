@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/text_list.h"
+#include "support/fault_capture.h"
 
 namespace tessvar {
 namespace {
@@ -53,8 +54,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TextListDeathTest, AddressingOutsideTheListTakesTheFaultRoad) {
   const TextList list = splitText("a\r\nb", "\r\n", CodePage::utf8());
-  EXPECT_EXIT(list.item(0), ::testing::ExitedWithCode(255), "fault 4");
-  EXPECT_EXIT(list.item(3), ::testing::ExitedWithCode(255), "fault 1");
+  EXPECT_EXIT(
+      {
+        testing::printFaultsToStandardError();
+        list.item(0);
+      },
+      ::testing::ExitedWithCode(testing::kStatusMinusOne), "fault 4");
+  EXPECT_EXIT(
+      {
+        testing::printFaultsToStandardError();
+        list.item(3);
+      },
+      ::testing::ExitedWithCode(testing::kStatusMinusOne), "fault 1");
 }
 
 }  // namespace

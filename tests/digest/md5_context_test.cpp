@@ -101,8 +101,9 @@ TEST(Md5ContextTest, NewContextHasAZeroBlock) {
   for (std::size_t i = 0; i < sizeof(Md5State); ++i) ASSERT_EQ(bytes[i], 0) << i;
 }
 
+// The own routines only: how the platform's MD5Final leaves the bit count is its own affair.
 TEST(Md5ContextTest, FinishLeavesTheDigestInTheBlock) {
-  Md5Context context;
+  Md5Context context(ownMd5Routines());
   context.reset();
   context.updateBytes("a");
   context.finish();

@@ -98,7 +98,8 @@ TEST(LogFileTest, ATakenNameIsNeverReplaced) {
   saveResultsToLog(host.table, host, dir.path().string(), at(11, 2, 1, 2, 3));
   EXPECT_EQ(readAll(logPath(dir, "112_123")), first);
   EXPECT_NE(readAll(logPath(dir, "112_123_2")).find("changed"), std::string::npos);
-  EXPECT_TRUE(std::filesystem::exists(logPath(dir, "112_123_3")));
+  // Opened by its bytes: std::filesystem would not read a GBK name in the ANSI code page.
+  EXPECT_TRUE(std::ifstream(logPath(dir, "112_123_3")).good());
 }
 
 TEST(LogFileTest, AFileThatCannotBeCreatedIsReportedAsAFailure) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "support/fault_capture.h"
 #include "support/temp_dir.h"
 
 #ifndef _WIN32
@@ -70,7 +71,12 @@ TEST(FileNameFromPathTest, DoubleByteNameWithABackslashSecondByteComesOutWhole) 
 }
 
 TEST(FileNameFromPathDeathTest, EmptyPathTakesTheFaultRoad) {
-  EXPECT_EXIT(fileNameFromPath(""), ::testing::ExitedWithCode(255), "fault 4");
+  EXPECT_EXIT(
+      {
+        testing::printFaultsToStandardError();
+        fileNameFromPath("");
+      },
+      ::testing::ExitedWithCode(testing::kStatusMinusOne), "fault 4");
 }
 
 TEST(FileFactsTest, SizesAttributesAndFallbacks) {
