@@ -5,7 +5,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
-#include "app/qt/about_content.h"
+#include "app/common/about_content.h"
 #include "app/qt/about_window.h"
 #include "app/qt/control_names.h"
 #include "app/qt/qtext.h"
@@ -16,11 +16,11 @@ namespace tessvar::testing {
 namespace {
 
 TEST(AboutContentTest, IsTheThreePiecesAroundTheMakerAddress) {
-  EXPECT_EQ(qt::aboutContent(), uiText(UiText::AboutContentHead) +
+  EXPECT_EQ(aboutContent(), uiText(UiText::AboutContentHead) +
                                     uiText(UiText::AboutContentVersion) +
-                                    qt::makerWebSiteAddress() + uiText(UiText::AboutContentTail));
-  EXPECT_FALSE(qt::makerWebSiteAddress().empty());
-  EXPECT_NE(qt::makerWebSiteAddress().back(), '/');
+                                    makerWebSiteAddress() + uiText(UiText::AboutContentTail));
+  EXPECT_FALSE(makerWebSiteAddress().empty());
+  EXPECT_NE(makerWebSiteAddress().back(), '/');
 }
 
 TEST(AboutWindowTest, ShowsTheContentFormattedWithTheVersionAndALink) {
@@ -30,7 +30,7 @@ TEST(AboutWindowTest, ShowsTheContentFormattedWithTheVersionAndALink) {
   EXPECT_EQ(box.objectName(), QString::fromUtf8(qt::names::kAboutText));
   EXPECT_EQ(box.geometry(), QRect(8, 8, 352, 96));
   EXPECT_EQ(box.textFormat(), Qt::RichText);
-  EXPECT_TRUE(box.text().contains(qt::toQString(qt::aboutContent())));
+  EXPECT_TRUE(box.text().contains(qt::toQString(aboutContent())));
 
   QTextDocument rendered;
   rendered.setHtml(box.text());
@@ -45,7 +45,7 @@ TEST(AboutWindowTest, ShowsTheContentFormattedWithTheVersionAndALink) {
       }
     }
   }
-  EXPECT_EQ(linkTarget, qt::toQString(qt::makerWebSiteAddress()));
+  EXPECT_EQ(linkTarget, qt::toQString(makerWebSiteAddress()));
   EXPECT_TRUE(shown.contains(QString("V3.4")));
   EXPECT_TRUE(shown.contains(linkText));
   EXPECT_FALSE(shown.contains(QString("<b>")));
@@ -53,8 +53,8 @@ TEST(AboutWindowTest, ShowsTheContentFormattedWithTheVersionAndALink) {
   EXPECT_TRUE(qt::AboutWindow::styleSheet(true).contains("text-decoration: underline"));
   EXPECT_TRUE(qt::AboutWindow::styleSheet(false).contains("#0000ff"));
 
-  emit box.linkActivated(qt::toQString(qt::makerWebSiteAddress()));
-  EXPECT_EQ(opened, QUrl(qt::toQString(qt::makerWebSiteAddress())));
+  emit box.linkActivated(qt::toQString(makerWebSiteAddress()));
+  EXPECT_EQ(opened, QUrl(qt::toQString(makerWebSiteAddress())));
 
   EXPECT_EQ(about.windowTitle(), qt::uiQString(UiText::AboutTitle));
   EXPECT_EQ(about.okButton().text(), qt::uiQString(UiText::AboutOk));

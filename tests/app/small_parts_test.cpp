@@ -29,7 +29,7 @@ TEST(PathListTextTest, OnePathStandsAloneAndSeveralEachEndWithCrLf) {
       {{"/a/one file.txt"}, "/a/one file.txt"},
       {{"/a", "/b", "/c"}, "/a\r\n/b\r\n/c\r\n"},
   };
-  for (const Case& c : cases) EXPECT_EQ(qt::pathListText(c.paths), c.expected);
+  for (const Case& c : cases) EXPECT_EQ(pathListText(c.paths), c.expected);
 }
 
 TEST(PathListTextTest, OnlyLocalFilesAreTakenInTheirOrder) {

@@ -3,7 +3,7 @@
 #include <QDesktopServices>
 #include <QWindow>
 
-#include "app/qt/about_content.h"
+#include "app/common/about_content.h"
 #include "app/qt/control_names.h"
 #include "app/qt/qtext.h"
 #include "app/qt/result_list_view.h"

@@ -6,16 +6,6 @@
 
 namespace tessvar::qt {
 
-Text pathListText(const std::vector<Text>& paths) {
-  if (paths.size() == 1) return paths.front();
-  Text text;
-  for (const Text& path : paths) {
-    text += path;
-    text += kLineEnd;
-  }
-  return text;
-}
-
 Text localPathText(const QString& path) { return toText(QDir::toNativeSeparators(path)); }
 
 std::vector<Text> localPaths(const QList<QUrl>& urls) {

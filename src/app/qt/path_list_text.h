@@ -6,13 +6,10 @@
 #include <QUrl>
 #include <vector>
 
+#include "app/common/path_list_text.h"
 #include "base/text.h"
 
 namespace tessvar::qt {
-
-// `paths` as one PathListText: the bare path for one, every path followed by "\r\n" for more;
-// empty for none. Any thread.
-Text pathListText(const std::vector<Text>& paths);
 
 // The local file paths among `urls`, in their order, as core texts with the platform's
 // separators; other URLs are left out. Any thread.

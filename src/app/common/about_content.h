@@ -3,7 +3,7 @@
 
 #include "base/text.h"
 
-namespace tessvar::qt {
+namespace tessvar {
 
 // The maker's web site address, a build setting, without a final "/". Any thread.
 const Text& makerWebSiteAddress();
@@ -12,4 +12,4 @@ const Text& makerWebSiteAddress();
 // a small HTML text in the system code page. Any thread.
 Text aboutContent();
 
-}  // namespace tessvar::qt
+}  // namespace tessvar

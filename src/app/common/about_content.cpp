@@ -1,4 +1,4 @@
-#include "app/qt/about_content.h"
+#include "app/common/about_content.h"
 
 #include "base/ui_text.h"
 
@@ -6,7 +6,7 @@
 #define TESSVAR_MAKER_ADDRESS ""
 #endif
 
-namespace tessvar::qt {
+namespace tessvar {
 
 const Text& makerWebSiteAddress() {
   static const Text address = [] {
@@ -24,4 +24,4 @@ Text aboutContent() {
          makerWebSiteAddress() + uiText(UiText::AboutContentTail);
 }
 
-}  // namespace tessvar::qt
+}  // namespace tessvar
