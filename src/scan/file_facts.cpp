@@ -1,10 +1,13 @@
 #include "scan/file_facts.h"
 
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 #include "base/text_list.h"
 #include "scan/head_reader.h"
 #include "scan/pe_version.h"
+#include "scan/scripting_version.h"
 
 namespace tessvar {
 
@@ -28,7 +31,10 @@ Text queryFileVersion(const Text& path) {
   return queryFileVersion(path, file, {});
 }
 
-Text queryFileVersion(const Text&, ReadOnlyFile& file, std::string_view head) {
+Text queryFileVersion(const Text& path, ReadOnlyFile& file, std::string_view head) {
+  // The system's object knows more kinds of file than the PE reader; it answers first where
+  // it can be had.
+  if (std::optional<Text> version = queryScriptingFileVersion(path)) return *std::move(version);
   if (!file.isOpen()) return Text();
   return readPeFileVersion(readAtWithHead(file, head));
 }
