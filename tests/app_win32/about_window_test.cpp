@@ -159,7 +159,13 @@ TEST_F(AboutWindowTest, ClosesByOkByItsCloseBoxAndByEsc) {
       {"close_box", [](HWND about) { SendMessageA(about, WM_SYSCOMMAND, SC_CLOSE, 0); }},
       {"close_message", [](HWND about) { PostMessageA(about, WM_CLOSE, 0, 0); }},
       {"esc_on_focused_button",
-       [](HWND) { PostMessageA(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0x00010001); }},
+       [](HWND about) {
+         // The button has the focus while the window is active (checked above); a display
+         // that has moved the activation elsewhere meanwhile must not lose the key.
+         const HWND focus = GetFocus();
+         PostMessageA(IsChild(about, focus) ? focus : GetDlgItem(about, kAboutOkId), WM_KEYDOWN,
+                      VK_ESCAPE, 0x00010001);
+       }},
       {"esc_on_window",
        [](HWND about) {
          SetFocus(about);  // the window hands the focus back to its button
