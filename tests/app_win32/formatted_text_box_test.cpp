@@ -227,7 +227,13 @@ TEST_F(FormattedTextBoxTest, TextIsBlackLinksBlueAndUnderlinedOnlyUnderThePointe
   EXPECT_EQ(plain.black(link), 0);
   EXPECT_LT(plain.longestBlueRow(link), linkWidth * 3 / 4) << "no underline at rest";
 
+  // The pointer really over the link, so that no leave report undoes the hover meanwhile.
+  ShowWindow(parent_, SW_SHOWNOACTIVATE);
+  POINT screen{(link.left + link.right) / 2, (link.top + link.bottom) / 2};
+  ClientToScreen(box, &screen);
+  SetCursorPos(screen.x, screen.y);
   SendMessageA(box, WM_MOUSEMOVE, 0, clientPoint(link));
+  ASSERT_EQ(hoveredLink(box), "target");
   const Snapshot hovered(box);
   EXPECT_GE(hovered.longestBlueRow(link), linkWidth * 3 / 4) << "underlined under the pointer";
 }
