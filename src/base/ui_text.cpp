@@ -90,6 +90,7 @@ constexpr std::array<std::string_view, kCount> kSources = {
     " <b>版本：</b> V3.4<br><br><a href=",
     ">官方网站 检测新版本</a>",
     "无法启动检测线程，这批文件没有检测。",
+    "宋体",
 };
 
 std::array<Text, kCount> convertAll() {

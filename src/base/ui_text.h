@@ -87,6 +87,7 @@ enum class UiText {
   AboutContentVersion,
   AboutContentTail,
   ScanThreadFailed,
+  FontSong,
   Count
 };
 

@@ -1,0 +1,39 @@
+#include "app/win32/desktop_program.h"
+
+#include <commctrl.h>
+#include <ole2.h>
+
+#include "app/win32/main_window.h"
+#include "app/win32/win32_clipboard.h"
+#include "app/win32/win32_message_boxes.h"
+#include "base/exit.h"
+#include "base/fault.h"
+#include "base/fault_report.h"
+#include "scan/scan_slots.h"
+
+namespace tessvar::win32 {
+
+void runDesktopProgram(HINSTANCE instance, const std::function<void(MainWindow&)>& afterShow) {
+  // Drag and drop, the clipboard and the open dialog want OLE on the GUI thread.
+  OleInitialize(nullptr);
+  INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
+                                ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES |
+                                    ICC_PROGRESS_CLASS | ICC_LISTVIEW_CLASSES};
+  InitCommonControlsEx(&controls);
+  registerExitCleanup(&releaseScanSlots);
+  // The report box runs on whichever thread raised the fault; that thread ends the process
+  // once it is dismissed.
+  static Win32MessageBoxes boxes;
+  setFaultHandler(
+      [](std::int32_t code, const Text& text) { return reportRuntimeError(boxes, code, text); });
+  static Win32Clipboard clipboard;
+  static MainWindow window(instance, boxes, clipboard);
+  boxes.setMainWindow(window.window());
+  window.showCentred();
+  if (afterShow) afterShow(window);
+  window.runMessageLoop();
+  // The loop ends only through exitProgram; should it end otherwise, end as the close box does.
+  exitProgram(0);
+}
+
+}  // namespace tessvar::win32

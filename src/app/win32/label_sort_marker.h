@@ -1,0 +1,22 @@
+#pragma once
+// The sort marker kept as the text of the hidden label 标签1.
+
+#include <windows.h>
+
+#include "base/sort_marker.h"
+
+namespace tessvar::win32 {
+
+// GUI thread.
+class LabelSortMarker final : public SortMarker {
+ public:
+  explicit LabelSortMarker(HWND label) : label_(label) {}
+
+  Text text() const override;
+  void setText(const Text& text) override { SetWindowTextA(label_, text.c_str()); }
+
+ private:
+  HWND label_;
+};
+
+}  // namespace tessvar::win32

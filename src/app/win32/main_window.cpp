@@ -1,0 +1,476 @@
+#include "app/win32/main_window.h"
+
+#include <commctrl.h>
+
+#include <array>
+
+#include "app/win32/about_window.h"
+#include "app/win32/drawn_pictures.h"
+#include "app/win32/drop_target.h"
+#include "app/win32/open_dialog.h"
+#include "app/win32/ui_thread.h"
+#include "base/exit.h"
+#include "base/fault.h"
+#include "base/new_file.h"
+#include "base/ui_text.h"
+#include "export/clipboard_commands.h"
+#include "export/log_file.h"
+#include "results/sort.h"
+
+namespace tessvar::win32 {
+namespace {
+
+constexpr char kWindowClass[] = "TessvarMainWindow";
+
+// The result list and the text view stand on the tab control's page, which starts at the
+// tab control's corner.
+constexpr int kTabLeft = 8;
+constexpr int kTabTop = 64;
+
+struct ToolbarButton {
+  UiText label;
+  UiText tip;
+  int picture;  // index in the image list: about, save, open, copy
+};
+
+constexpr std::array<ToolbarButton, 4> kToolbarButtons = {{
+    {UiText::ButtonOpen, UiText::TipOpen, 2},
+    {UiText::ButtonCopy, UiText::TipCopy, 3},
+    {UiText::ButtonSave, UiText::TipSave, 1},
+    {UiText::ButtonAbout, UiText::TipAbout, 0},
+}};
+
+struct ColumnHeader {
+  UiText text;
+  int width;
+};
+
+constexpr std::array<ColumnHeader, 7> kColumns = {{
+    {UiText::ColumnName, 120},
+    {UiText::ColumnMd5, 210},
+    {UiText::ColumnSha1, 260},
+    {UiText::ColumnSize, 80},
+    {UiText::ColumnModified, 125},
+    {UiText::ColumnVersion, 80},
+    {UiText::ColumnPath, 180},
+}};
+
+void registerWindowClass(HINSTANCE instance, WNDPROC procedure, HICON bigIcon, HICON smallIcon) {
+  WNDCLASSEXA windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  if (GetClassInfoExA(instance, kWindowClass, &windowClass)) return;
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = kWindowClass;
+  windowClass.hIcon = bigIcon;
+  windowClass.hIconSm = smallIcon;
+  RegisterClassExA(&windowClass);
+}
+
+void resize(HWND control, int width, int height) {
+  SetWindowPos(control, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(HINSTANCE instance, MessageBoxes& boxes, Clipboard& clipboard)
+    : instance_(instance), boxes_(boxes), clipboard_(clipboard) {
+  font_ = CreateFontA(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
+                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                      DEFAULT_PITCH | FF_DONTCARE, uiText(UiText::FontSong).c_str());
+  white_ = CreateSolidBrush(RGB(255, 255, 255));
+  bigIcon_ = createWindowIcon(48);
+  smallIcon_ = createWindowIcon(16);
+  progress_ = std::make_unique<ProgressWindow>(instance);
+  registerWindowClass(instance, &MainWindow::procedure, bigIcon_, smallIcon_);
+  const int left = (GetSystemMetrics(SM_CXSCREEN) - kOuterWidth) / 2;
+  const int top = (GetSystemMetrics(SM_CYSCREEN) - kOuterHeight) / 2;
+  CreateWindowExA(0, kWindowClass, uiText(UiText::MainWindowTitle).c_str(),
+                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, left, top, kOuterWidth, kOuterHeight,
+                  nullptr, nullptr, instance, this);
+  if (window_ == nullptr) raiseFault(kFaultPlatform, "CreateWindowEx: " + lastSystemErrorText());
+  setUiThreadWindow(window_);
+}
+
+MainWindow::~MainWindow() {
+  setUiThreadWindow(nullptr);
+  if (window_ != nullptr) {
+    RevokeDragDrop(window_);
+    SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+  }
+  if (dropTarget_ != nullptr) dropTarget_->Release();
+  if (popupMenu_ != nullptr) DestroyMenu(popupMenu_);
+  if (toolbarImages_ != nullptr) ImageList_Destroy(toolbarImages_);
+  DeleteObject(font_);
+  DeleteObject(white_);
+  DestroyIcon(bigIcon_);
+  DestroyIcon(smallIcon_);
+}
+
+LRESULT CALLBACK MainWindow::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    self->window_ = window;
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (self == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+  return self->handle(message, wParam, lParam);
+}
+
+LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (runCarriedWork(message, wParam, lParam)) return 0;
+  switch (message) {
+    case WM_CREATE:
+      SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
+      SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+      createControls();
+      enableFileDrop();
+      return 0;
+    case WM_SIZE: {
+      const int width = LOWORD(lParam);
+      const int height = HIWORD(lParam);
+      // The toolbar and the status bar lie along the top and bottom edges at the full width.
+      const HWND toolbar = control(kToolbarId);
+      RECT bar{};
+      GetWindowRect(toolbar, &bar);
+      resize(toolbar, width, bar.bottom - bar.top);
+      SendMessageA(control(kStatusBarId), WM_SIZE, 0, 0);
+      onMainWindowResized(width, height);
+      return 0;
+    }
+    case WM_NOTIFY:
+      return onNotify(*reinterpret_cast<const NMHDR*>(lParam));
+    case WM_COMMAND: {
+      const int command = LOWORD(wParam);
+      if (command >= kToolbarCommandBase &&
+          command < kToolbarCommandBase + static_cast<int>(kToolbarButtons.size())) {
+        onToolbarButton(command - kToolbarCommandBase);
+      } else if (command >= kMenuCopySelected && command <= kMenuAbout) {
+        runMenuCommand(command);
+      }
+      return 0;
+    }
+    case WM_CTLCOLORSTATIC:
+      // The read-only text view keeps black text on white.
+      if (reinterpret_cast<HWND>(lParam) == control(kTextViewId)) {
+        const auto dc = reinterpret_cast<HDC>(wParam);
+        SetTextColor(dc, RGB(0, 0, 0));
+        SetBkColor(dc, RGB(255, 255, 255));
+        return reinterpret_cast<LRESULT>(white_);
+      }
+      break;
+    case WM_CLOSE:
+      // Closing ends the program at once; the window is never destroyed the ordinary way.
+      if (closeHandler_) {
+        closeHandler_();
+      } else {
+        exitProgram(0);
+      }
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcA(window_, message, wParam, lParam);
+}
+
+void MainWindow::createControls() {
+  const auto child = [this](const char* className, const Text& text, DWORD style, DWORD exStyle,
+                            int left, int top, int width, int height, int id) {
+    const HWND control = CreateWindowExA(
+        exStyle, className, text.c_str(), WS_CHILD | WS_CLIPSIBLINGS | style, left, top, width,
+        height, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+    if (control == nullptr) raiseFault(kFaultPlatform, "CreateWindowEx: " + lastSystemErrorText());
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    return control;
+  };
+  // Siblings created first lie on top: the check boxes and labels above the toolbar's free
+  // end, the list and the text view above the tab control.
+  const DWORD checkBox = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
+  child("BUTTON", uiText(UiText::CheckLowercase), checkBox, 0, 176, 7, 96, 24, kCheckLowercaseId);
+  child("BUTTON", uiText(UiText::CheckMd5), checkBox, 0, 292, 7, 64, 24, kCheckMd5Id);
+  child("BUTTON", uiText(UiText::CheckSha1), checkBox, 0, 376, 7, 72, 24, kCheckSha1Id);
+  SendMessageA(control(kCheckMd5Id), BM_SETCHECK, BST_CHECKED, 0);
+  SendMessageA(control(kCheckSha1Id), BM_SETCHECK, BST_CHECKED, 0);
+  child("STATIC", uiText(UiText::HintLabel), WS_VISIBLE, 0, 176, 28, 352, 24, kHintLabelId);
+  child("STATIC", uiText(UiText::SortMarkerInitial), 0, 0, 912, 16, 64, 24, kSortLabelId);
+
+  createResultList();
+  const HWND textView =
+      child("EDIT", Text(), WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
+            WS_EX_CLIENTEDGE, kTabLeft + 11, kTabTop + 32, 1024, 312, kTextViewId);
+  SendMessageA(textView, EM_SETLIMITTEXT, 0, 0);
+
+  const HWND tab =
+      child(WC_TABCONTROLA, Text(), WS_VISIBLE, 0, kTabLeft, kTabTop, 1048, 352, kTabId);
+  for (const UiText page : {UiText::TabList, UiText::TabText}) {
+    TCITEMA item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<char*>(uiText(page).c_str());
+    const auto index = SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0);
+    SendMessageA(tab, TCM_INSERTITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+  }
+
+  createToolbar();
+
+  const HWND status = child(STATUSCLASSNAMEA, Text(), WS_VISIBLE, 0, 0, 0, 0, 0, kStatusBarId);
+  const std::array<int, 2> rightEdges = {600, 600 + 1280};
+  SendMessageA(status, SB_SETPARTS, rightEdges.size(), reinterpret_cast<LPARAM>(rightEdges.data()));
+  SendMessageA(status, SB_SETMINHEIGHT, 20, 0);
+  SendMessageA(status, WM_SIZE, 0, 0);
+
+  createPopupMenu();
+  table_ = std::make_unique<ListViewTable>(control(kResultListId));
+  options_ = std::make_unique<CheckBoxOptions>(control(kCheckMd5Id), control(kCheckSha1Id),
+                                               control(kCheckLowercaseId));
+  sortMarker_ = std::make_unique<LabelSortMarker>(control(kSortLabelId));
+  scanView_ = std::make_unique<WindowScanView>(*progress_, status, textView, *table_,
+                                               [this] { launcher_->closeProgressRequested(); });
+  launcher_ =
+      std::make_unique<ScanLauncher>(ScanPorts{*table_, *scanView_, *options_, boxes_}, *progress_);
+}
+
+void MainWindow::createResultList() {
+  const HWND list = CreateWindowExA(
+      WS_EX_STATICEDGE, WC_LISTVIEWA, "",
+      WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE | WS_TABSTOP | LVS_REPORT, kTabLeft + 11,
+      kTabTop + 32, 1021, 306, window_,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kResultListId)), instance_, nullptr);
+  if (list == nullptr) raiseFault(kFaultPlatform, "CreateWindowEx: " + lastSystemErrorText());
+  SendMessageA(list, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  const LPARAM extended = LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_FLATSB;
+  SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, static_cast<WPARAM>(extended), extended);
+  SendMessageA(list, LVM_SETTEXTCOLOR, 0, RGB(0, 0, 0));
+  SendMessageA(list, LVM_SETBKCOLOR, 0, RGB(255, 255, 255));
+  SendMessageA(list, LVM_SETTEXTBKCOLOR, 0, RGB(255, 255, 255));
+  for (std::size_t i = 0; i < kColumns.size(); ++i) {
+    LVCOLUMNA column{};
+    column.mask = LVCF_FMT | LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+    column.fmt = LVCFMT_LEFT;
+    column.cx = kColumns[i].width;
+    column.iSubItem = static_cast<int>(i);
+    column.pszText = const_cast<char*>(uiText(kColumns[i].text).c_str());
+    SendMessageA(list, LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
+  }
+}
+
+void MainWindow::createToolbar() {
+  const HWND toolbar = CreateWindowExA(
+      0, TOOLBARCLASSNAMEA, "",
+      WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_NORESIZE |
+          CCS_NODIVIDER | CCS_NOPARENTALIGN,
+      0, 0, 502, 28, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kToolbarId)), instance_,
+      nullptr);
+  if (toolbar == nullptr) raiseFault(kFaultPlatform, "CreateWindowEx: " + lastSystemErrorText());
+  SendMessageA(toolbar, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  SendMessageA(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+  toolbarImages_ = createToolbarImages();
+  SendMessageA(toolbar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(toolbarImages_));
+  std::array<TBBUTTON, kToolbarButtons.size()> buttons{};
+  for (std::size_t i = 0; i < kToolbarButtons.size(); ++i) {
+    buttons[i].iBitmap = kToolbarButtons[i].picture;
+    buttons[i].idCommand = kToolbarCommandBase + static_cast<int>(i);
+    buttons[i].fsState = TBSTATE_ENABLED;
+    buttons[i].fsStyle = BTNS_BUTTON;
+    buttons[i].iString = reinterpret_cast<INT_PTR>(uiText(kToolbarButtons[i].label).c_str());
+  }
+  SendMessageA(toolbar, TB_ADDBUTTONSA, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));
+  // The pictures with their labels below need more than the toolbar's nominal 28 pixels.
+  const auto buttonSize = static_cast<DWORD>(SendMessageA(toolbar, TB_GETBUTTONSIZE, 0, 0));
+  const int height = std::max<int>(28, HIWORD(buttonSize) + 2);
+  resize(toolbar, 502, height);
+}
+
+void MainWindow::createPopupMenu() {
+  popupMenu_ = CreatePopupMenu();
+  const auto item = [this](int command, UiText text) {
+    AppendMenuA(popupMenu_, MF_STRING, static_cast<UINT_PTR>(command), uiText(text).c_str());
+  };
+  const auto separator = [this] { AppendMenuA(popupMenu_, MF_SEPARATOR, 0, nullptr); };
+  item(kMenuCopySelected, UiText::MenuCopySelected);
+  separator();
+  item(kMenuCopyMd5, UiText::MenuCopyMd5);
+  item(kMenuCopySha1, UiText::MenuCopySha1);
+  separator();
+  item(kMenuCopyRow, UiText::MenuCopyRow);
+  item(kMenuCopyRule, UiText::MenuCopyRule);
+  item(kMenuSaveToFile, UiText::MenuSaveToFile);
+  separator();
+  item(kMenuClearList, UiText::MenuClearList);
+  separator();
+  item(kMenuAbout, UiText::MenuAbout);
+}
+
+void MainWindow::enableFileDrop() {
+  dropTarget_ = new DropTarget([this](const Text& pathList) { onFilesDropped(pathList); });
+  // Registered on the top-level window, so drops over any control reach it. A failure leaves
+  // the window without drops and says nothing.
+  RegisterDragDrop(window_, dropTarget_);
+}
+
+LRESULT MainWindow::onNotify(const NMHDR& header) {
+  if (header.code == TTN_GETDISPINFOA || header.code == TTN_GETDISPINFOW) {
+    const auto command = static_cast<int>(header.idFrom);
+    const int index = command - kToolbarCommandBase;
+    if (index < 0 || index >= static_cast<int>(kToolbarButtons.size())) return 0;
+    const Text& tip = uiText(kToolbarButtons[static_cast<std::size_t>(index)].tip);
+    if (header.code == TTN_GETDISPINFOA) {
+      auto& info = const_cast<NMTTDISPINFOA&>(reinterpret_cast<const NMTTDISPINFOA&>(header));
+      info.lpszText = const_cast<char*>(tip.c_str());
+    } else {
+      // A tooltip that speaks UTF-16 gets the tip converted from the ANSI code page.
+      static thread_local wchar_t wide[256];
+      const int length = MultiByteToWideChar(CP_ACP, 0, tip.c_str(), -1, wide, 255);
+      wide[length > 0 ? length - 1 : 0] = L'\0';
+      auto& info = const_cast<NMTTDISPINFOW&>(reinterpret_cast<const NMTTDISPINFOW&>(header));
+      info.lpszText = wide;
+    }
+    return 0;
+  }
+  if (header.idFrom == static_cast<UINT_PTR>(kResultListId)) {
+    switch (header.code) {
+      case LVN_COLUMNCLICK:
+        onResultHeaderClick(reinterpret_cast<const NMLISTVIEW&>(header).iSubItem);
+        return 0;
+      case NM_RCLICK:
+        onResultListRightClick();
+        return 0;
+      case NM_DBLCLK:
+        onResultListDoubleClick();
+        return 0;
+      default:
+        return 0;
+    }
+  }
+  if (header.idFrom == static_cast<UINT_PTR>(kTabId) && header.code == TCN_SELCHANGE) {
+    showPage(static_cast<int>(SendMessageA(control(kTabId), TCM_GETCURSEL, 0, 0)));
+  }
+  return 0;
+}
+
+void MainWindow::showPage(int page) {
+  ShowWindow(control(kResultListId), page == 0 ? SW_SHOW : SW_HIDE);
+  ShowWindow(control(kTextViewId), page == 1 ? SW_SHOW : SW_HIDE);
+}
+
+void MainWindow::showCentred() {
+  const int left = (GetSystemMetrics(SM_CXSCREEN) - kOuterWidth) / 2;
+  const int top = (GetSystemMetrics(SM_CYSCREEN) - kOuterHeight) / 2;
+  SetWindowPos(window_, nullptr, left, top, kOuterWidth, kOuterHeight, SWP_NOZORDER);
+  ShowWindow(window_, SW_SHOW);
+  UpdateWindow(window_);
+}
+
+bool MainWindow::preTranslate(MSG& message) {
+  if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) {
+    if (message.hwnd == window_ || IsChild(window_, message.hwnd)) {
+      SendMessageA(window_, WM_CLOSE, 0, 0);
+      return true;
+    }
+  }
+  if (progress_->handleEscape(message)) return true;
+  return IsDialogMessageA(window_, &message) != FALSE;
+}
+
+void MainWindow::runMessageLoop() {
+  MSG message;
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    if (preTranslate(message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+}
+
+void MainWindow::onFilesDropped(const Text& pathList) { launcher_->startScanJob(pathList); }
+
+void MainWindow::onOpenFileButton() {
+  const Text folder = desktopFolder();
+  const std::optional<Text> chosen =
+      filePicker_ ? filePicker_(window_, folder) : askForOneFile(window_, folder);
+  if (chosen) launcher_->startScanJob(*chosen);
+}
+
+void MainWindow::onToolbarButton(int index) {
+  switch (index) {
+    case 0:
+      onOpenFileButton();
+      break;
+    case 1:
+      copySelectedRows(*table_, clipboard_, boxes_);
+      break;
+    case 2:
+      saveResultsToLog(*table_, boxes_, programDirectory());
+      break;
+    case 3:
+      showAboutWindow();
+      break;
+    default:
+      break;
+  }
+}
+
+void MainWindow::onMainWindowResized(int clientWidth, int clientHeight) {
+  resize(control(kTabId), clientWidth - 15, clientHeight - 100);
+  resize(control(kResultListId), clientWidth - 38, clientHeight - 150);
+  resize(control(kTextViewId), clientWidth - 38, clientHeight - 150);
+}
+
+void MainWindow::onResultListRightClick() {
+  POINT at{};
+  GetCursorPos(&at);
+  at.x += 3;
+  at.y += 3;
+  const int command =
+      menuChooser_
+          ? menuChooser_(popupMenu_, at)
+          : static_cast<int>(TrackPopupMenu(
+                popupMenu_,
+                TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x,
+                at.y, 0, window_, nullptr));
+  // The chosen command runs once the menu has closed.
+  if (command != 0) runMenuCommand(command);
+}
+
+void MainWindow::onResultListDoubleClick() { copySelectedRows(*table_, clipboard_, boxes_); }
+
+void MainWindow::onResultHeaderClick(int column) {
+  tessvar::onResultHeaderClick(*table_, *sortMarker_, column);
+}
+
+void MainWindow::runMenuCommand(int command) {
+  switch (command) {
+    case kMenuCopySelected:
+      copySelectedRows(*table_, clipboard_, boxes_);
+      break;
+    case kMenuCopyMd5:
+      copyCurrentMd5(*table_, clipboard_, boxes_);
+      break;
+    case kMenuCopySha1:
+      copyCurrentSha1(*table_, clipboard_, boxes_);
+      break;
+    case kMenuCopyRow:
+      copyCurrentRow(*table_, clipboard_, boxes_);
+      break;
+    case kMenuCopyRule:
+      copyRuleLine(*table_, clipboard_, boxes_);
+      break;
+    case kMenuSaveToFile:
+      saveResultsToLog(*table_, boxes_, programDirectory());
+      break;
+    case kMenuClearList:
+      table_->clearRows();
+      break;
+    case kMenuAbout:
+      showAboutWindow();
+      break;
+    default:
+      break;
+  }
+}
+
+void MainWindow::showAboutWindow() { tessvar::win32::showAboutWindow(window_); }
+
+}  // namespace tessvar::win32

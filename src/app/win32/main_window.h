@@ -1,0 +1,118 @@
+#pragma once
+// MainWindow: the toolbar, the option check boxes, the result list and the text view on two
+// tabs, the status bar; every handler of the program's working window.
+
+#include <windows.h>
+
+// After windows.h, which it needs.
+#include <commctrl.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/win32/check_box_options.h"
+#include "app/win32/control_ids.h"
+#include "app/win32/label_sort_marker.h"
+#include "app/win32/list_view_table.h"
+#include "app/win32/progress_window.h"
+#include "app/win32/scan_launcher.h"
+#include "app/win32/window_scan_view.h"
+#include "base/clipboard.h"
+#include "base/message_box.h"
+
+namespace tessvar::win32 {
+
+class DropTarget;
+
+class MainWindow {
+ public:
+  // Asks the user for one existing file, starting in `folder`; nothing when cancelled.
+  using FilePicker = std::function<std::optional<Text>(HWND owner, const Text& folder)>;
+
+  // The outer size of the frame when it opens.
+  static constexpr int kOuterWidth = 1074;
+  static constexpr int kOuterHeight = 496;
+
+  // Creates the window with every control in its initial state, accepting file drops, not
+  // shown yet; scans reach `boxes` on their own threads. A window that cannot be created is a
+  // platform fault. `boxes` and `clipboard` outlive the window. GUI thread.
+  MainWindow(HINSTANCE instance, MessageBoxes& boxes, Clipboard& clipboard);
+  ~MainWindow();
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  // Shows the window at its outer size, centred on the screen. GUI thread.
+  void showCentred();
+  // Runs the message loop of the GUI thread until WM_QUIT; routes Esc and the tab key. GUI
+  // thread.
+  void runMessageLoop();
+  // What the message loop does with one message before dispatching it: Esc closes the window
+  // that has the focus, Tab moves between the controls; true when it was used. GUI thread.
+  bool preTranslate(MSG& message);
+
+  // The handlers. GUI thread.
+  void onFilesDropped(const Text& pathList);
+  void onOpenFileButton();
+  void onToolbarButton(int index);
+  void onMainWindowResized(int clientWidth, int clientHeight);
+  void onResultListRightClick();
+  void onResultListDoubleClick();
+  void onResultHeaderClick(int column);
+  void runMenuCommand(int command);
+
+  // Replaces what a close request does (exitProgram(0) at once): tests end no process. GUI
+  // thread.
+  void setCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }
+  // Replaces the open dialog. GUI thread.
+  void setFilePicker(FilePicker picker) { filePicker_ = std::move(picker); }
+  // Replaces the popup menu's wait for a choice: given the menu and the point, the chosen
+  // command or 0. GUI thread.
+  using MenuChooser = std::function<int(HMENU menu, POINT at)>;
+  void setMenuChooser(MenuChooser chooser) { menuChooser_ = std::move(chooser); }
+
+  // The parts that tests and tools look at. GUI thread.
+  HWND window() const { return window_; }
+  HWND control(ControlId id) const { return GetDlgItem(window_, id); }
+  HMENU popupMenu() const { return popupMenu_; }
+  ListViewTable& table() { return *table_; }
+  ScanLauncher& launcher() { return *launcher_; }
+  ProgressWindow& progressWindow() { return *progress_; }
+  ScanView& scanView() { return *scanView_; }
+  DropTarget& dropTarget() { return *dropTarget_; }
+
+ private:
+  static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+  void createControls();
+  void createToolbar();
+  void createResultList();
+  void createPopupMenu();
+  void enableFileDrop();
+  void showPage(int page);
+  LRESULT onNotify(const NMHDR& header);
+  void showAboutWindow();
+
+  HINSTANCE instance_;
+  MessageBoxes& boxes_;
+  Clipboard& clipboard_;
+  HWND window_ = nullptr;
+  HFONT font_ = nullptr;
+  HICON bigIcon_ = nullptr;
+  HICON smallIcon_ = nullptr;
+  HIMAGELIST toolbarImages_ = nullptr;
+  HMENU popupMenu_ = nullptr;
+  HBRUSH white_ = nullptr;
+  DropTarget* dropTarget_ = nullptr;
+  std::unique_ptr<ProgressWindow> progress_;
+  std::unique_ptr<ListViewTable> table_;
+  std::unique_ptr<CheckBoxOptions> options_;
+  std::unique_ptr<LabelSortMarker> sortMarker_;
+  std::unique_ptr<WindowScanView> scanView_;
+  std::unique_ptr<ScanLauncher> launcher_;
+  std::function<void()> closeHandler_;
+  FilePicker filePicker_;
+  MenuChooser menuChooser_;
+};
+
+}  // namespace tessvar::win32

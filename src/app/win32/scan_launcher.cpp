@@ -1,0 +1,62 @@
+#include "app/win32/scan_launcher.h"
+
+#include <system_error>
+#include <thread>
+
+#include "app/win32/progress_window.h"
+#include "app/win32/sent_ports.h"
+#include "app/win32/ui_thread.h"
+#include "base/ui_text.h"
+#include "scan/scan_job.h"
+#include "scan/scan_slots.h"
+
+namespace tessvar::win32 {
+
+ScanLauncher::ScanLauncher(ScanPorts ports, ProgressWindow& progress)
+    : ports_(ports), progress_(progress) {}
+
+void ScanLauncher::startScanJob(const Text& pathList) {
+  if (running_) {
+    // The slot and the progress window serve one scan at a time: later ones wait their turn.
+    waiting_.push_back(pathList);
+    return;
+  }
+  launch(pathList);
+}
+
+void ScanLauncher::launch(const Text& pathList) {
+  setPendingPathList(pathList);
+  progress_.open();
+  running_ = true;
+  try {
+    std::thread([this] {
+      SentResultTable table(ports_.table);
+      SentScanView view(ports_.view, [this] { closeProgressRequested(); });
+      ScanHost host{table, view, ports_.options, ports_.boxes, {}};
+      runScanJob(host);
+      postToUiThread([this] { scanThreadDone(); });
+    }).detach();
+  } catch (const std::system_error&) {
+    running_ = false;
+    progress_.close();
+    showMessageBox(ports_.boxes, uiText(UiText::ScanThreadFailed), kBoxIconError,
+                   uiText(UiText::TitleHint));
+    if (!waiting_.empty()) scanThreadDone();
+  }
+}
+
+void ScanLauncher::closeProgressRequested() {
+  if (waiting_.empty()) progress_.close();
+}
+
+void ScanLauncher::scanThreadDone() {
+  running_ = false;
+  if (finishedHook_) finishedHook_();
+  if (!waiting_.empty()) {
+    const Text next = std::move(waiting_.front());
+    waiting_.pop_front();
+    launch(next);
+  }
+}
+
+}  // namespace tessvar::win32

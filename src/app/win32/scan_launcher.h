@@ -1,0 +1,53 @@
+#pragma once
+// startScanJob: hands a path list to a scan thread, one scan at a time, later ones queued.
+
+#include <deque>
+#include <functional>
+
+#include "base/message_box.h"
+#include "base/result_table.h"
+#include "base/scan_ports.h"
+#include "base/text.h"
+
+namespace tessvar::win32 {
+
+class ProgressWindow;
+
+// What a scan reaches; every member outlives the launcher.
+struct ScanPorts {
+  ResultTable& table;          // the GUI thread's
+  ScanView& view;              // the GUI thread's
+  const ScanOptions& options;  // read from the scan thread itself
+  MessageBoxes& boxes;         // shown on the scan thread itself
+};
+
+// Runs each scan on a detached thread of its own that reaches the windows by sent messages.
+// A scan asked for while one runs waits its turn; the progress window stays up until the last
+// one has ended. Lives as long as the windows. GUI thread.
+class ScanLauncher {
+ public:
+  ScanLauncher(ScanPorts ports, ProgressWindow& progress);
+
+  // Starts a scan of `pathList` (a PathListText), or queues it behind the running one.
+  void startScanJob(const Text& pathList);
+  // A scan asked for the progress window to close: it closes unless another scan waits.
+  void closeProgressRequested();
+  // True while no scan runs and none waits.
+  bool idle() const { return !running_ && waiting_.empty(); }
+  // Scans waiting behind the running one.
+  std::size_t waitingCount() const { return waiting_.size(); }
+  // Called on the GUI thread after each scan thread has finished (tests count them).
+  void setScanFinishedHook(std::function<void()> hook) { finishedHook_ = std::move(hook); }
+
+ private:
+  void launch(const Text& pathList);
+  void scanThreadDone();
+
+  ScanPorts ports_;
+  ProgressWindow& progress_;
+  std::deque<Text> waiting_;
+  bool running_ = false;
+  std::function<void()> finishedHook_;
+};
+
+}  // namespace tessvar::win32

@@ -1,0 +1,15 @@
+#pragma once
+// The clipboard as CF_TEXT in the ANSI code page.
+
+#include "base/clipboard.h"
+
+namespace tessvar::win32 {
+
+// Opens the clipboard without an owner window, empties it and hands it a movable, zero-filled
+// global block with the text and its terminating zero byte. GUI thread.
+class Win32Clipboard final : public Clipboard {
+ public:
+  bool setText(const Text& text) override;
+};
+
+}  // namespace tessvar::win32
