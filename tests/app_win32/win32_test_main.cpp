@@ -1,8 +1,10 @@
 // The window tests' entry: COM and OLE for drag and drop, the common controls, then GoogleTest.
+#include <windows.h>
+
+// After windows.h, which they need.
 #include <commctrl.h>
 #include <gtest/gtest.h>
 #include <ole2.h>
-#include <windows.h>
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);

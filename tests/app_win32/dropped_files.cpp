@@ -1,0 +1,57 @@
+#include "app_win32/dropped_files.h"
+
+#include <shlobj.h>
+
+#include <cstring>
+
+namespace tessvar::win32::testing {
+
+DroppedFiles::DroppedFiles(const std::vector<std::string>& paths) {
+  DROPFILES header{};
+  header.pFiles = sizeof header;
+  header.fWide = FALSE;
+  block_.resize(sizeof header);
+  std::memcpy(block_.data(), &header, sizeof header);
+  for (const std::string& path : paths) {
+    block_.insert(block_.end(), path.begin(), path.end());
+    block_.push_back('\0');
+  }
+  block_.push_back('\0');
+}
+
+HRESULT DroppedFiles::QueryInterface(REFIID iid, void** object) {
+  if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDataObject)) {
+    *object = static_cast<IDataObject*>(this);
+    AddRef();
+    return S_OK;
+  }
+  *object = nullptr;
+  return E_NOINTERFACE;
+}
+
+ULONG DroppedFiles::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
+
+ULONG DroppedFiles::Release() {
+  const LONG left = InterlockedDecrement(&references_);
+  if (left == 0) delete this;
+  return static_cast<ULONG>(left);
+}
+
+HRESULT DroppedFiles::QueryGetData(FORMATETC* format) {
+  return format->cfFormat == CF_HDROP && (format->tymed & TYMED_HGLOBAL) != 0 ? S_OK
+                                                                              : DV_E_FORMATETC;
+}
+
+HRESULT DroppedFiles::GetData(FORMATETC* format, STGMEDIUM* medium) {
+  if (QueryGetData(format) != S_OK) return DV_E_FORMATETC;
+  const HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, block_.size());
+  if (copy == nullptr) return E_OUTOFMEMORY;
+  std::memcpy(GlobalLock(copy), block_.data(), block_.size());
+  GlobalUnlock(copy);
+  medium->tymed = TYMED_HGLOBAL;
+  medium->hGlobal = copy;
+  medium->pUnkForRelease = nullptr;
+  return S_OK;
+}
+
+}  // namespace tessvar::win32::testing

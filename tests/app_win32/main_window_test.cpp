@@ -1,0 +1,564 @@
+#include "app/win32/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <array>
+#include <fstream>
+
+#include "app/win32/about_window.h"
+#include "app/win32/drop_target.h"
+#include "app/win32/win32_clipboard.h"
+#include "app_win32/dropped_files.h"
+#include "app_win32/recording_boxes.h"
+#include "app_win32/window_test_support.h"
+#include "base/ui_text.h"
+#include "export/row_layouts.h"
+#include "support/temp_dir.h"
+
+namespace tessvar::win32 {
+namespace {
+
+using testing::DroppedFiles;
+using testing::RecordingBoxes;
+
+Text windowText(HWND window) {
+  char buffer[1024] = {};
+  const int length = GetWindowTextA(window, buffer, sizeof buffer);
+  return Text(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
+}
+
+// A control's rectangle in the main window's client coordinates.
+RECT placeIn(HWND parent, HWND control) {
+  RECT rect{};
+  GetWindowRect(control, &rect);
+  MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+Text clipboardText() {
+  Text text;
+  if (!OpenClipboard(nullptr)) return "<clipboard busy>";
+  if (const HANDLE block = GetClipboardData(CF_TEXT)) {
+    if (const auto* bytes = static_cast<const char*>(GlobalLock(block))) {
+      text = bytes;
+      GlobalUnlock(block);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window_ = std::make_unique<MainWindow>(GetModuleHandleA(nullptr), boxes_, clipboard_);
+    window_->setCloseHandler([this] { ++closeRequests_; });
+    window_->launcher().setScanFinishedHook([this] { ++scansFinished_; });
+    window_->showCentred();
+    testing::pumpFor(50);
+  }
+  void TearDown() override {
+    // A scan still running would write to windows that are about to go.
+    testing::pumpUntil([this] { return window_->launcher().idle(); });
+    window_.reset();
+  }
+
+  HWND main() const { return window_->window(); }
+  HWND control(ControlId id) const { return window_->control(id); }
+
+  // Drops `paths` through the window's drop target as the shell would, and waits for the scan.
+  void dropAndWait(const std::vector<std::string>& paths) {
+    const int before = scansFinished_;
+    auto* data = new DroppedFiles(paths);
+    DWORD effect = DROPEFFECT_COPY;
+    POINTL point{100, 100};
+    window_->dropTarget().DragEnter(data, MK_LBUTTON, point, &effect);
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));
+    window_->dropTarget().Drop(data, MK_LBUTTON, point, &effect);
+    data->Release();
+    EXPECT_TRUE(window_->progressWindow().isOpen()) << "the progress window opens with the scan";
+    ASSERT_TRUE(testing::pumpUntil([&] { return scansFinished_ > before; }));
+    testing::pumpFor(30);  // the posted close of the progress window
+  }
+
+  void select(std::initializer_list<int> rows) {
+    LVITEMA state{};
+    state.stateMask = LVIS_SELECTED;
+    state.state = 0;
+    SendMessageA(control(kResultListId), LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+                 reinterpret_cast<LPARAM>(&state));
+    for (const int row : rows) {
+      state.state = LVIS_SELECTED;
+      SendMessageA(control(kResultListId), LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+                   reinterpret_cast<LPARAM>(&state));
+    }
+  }
+
+  RecordingBoxes boxes_;
+  Win32Clipboard clipboard_;
+  std::unique_ptr<MainWindow> window_;
+  int closeRequests_ = 0;
+  int scansFinished_ = 0;
+};
+
+TEST_F(MainWindowTest, FrameTitleSizeAndStyle) {
+  EXPECT_EQ(windowText(main()), uiText(UiText::MainWindowTitle));
+  RECT outer{};
+  GetWindowRect(main(), &outer);
+  EXPECT_EQ(outer.right - outer.left, 1074);
+  EXPECT_EQ(outer.bottom - outer.top, 496);
+  EXPECT_NEAR(outer.left, (GetSystemMetrics(SM_CXSCREEN) - 1074) / 2, 1);
+  EXPECT_NEAR(outer.top, (GetSystemMetrics(SM_CYSCREEN) - 496) / 2, 1);
+  const auto style = static_cast<DWORD>(GetWindowLongPtrA(main(), GWL_STYLE));
+  for (const DWORD bit : {WS_CAPTION, WS_SYSMENU, WS_THICKFRAME, WS_MINIMIZEBOX, WS_MAXIMIZEBOX})
+    EXPECT_EQ(style & bit, bit) << std::hex << bit;
+  EXPECT_EQ(GetWindowLongPtrA(main(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+  EXPECT_EQ(GetMenu(main()), nullptr) << "no menu bar";
+  const auto icon = reinterpret_cast<HICON>(SendMessageA(main(), WM_GETICON, ICON_BIG, 0));
+  ICONINFO iconInfo{};
+  ASSERT_TRUE(GetIconInfo(icon, &iconInfo));
+  BITMAP picture{};
+  GetObjectA(iconInfo.hbmColor, sizeof picture, &picture);
+  EXPECT_EQ(picture.bmWidth, 48);
+  EXPECT_EQ(picture.bmHeight, 48);
+  EXPECT_EQ(picture.bmBitsPixel, 32);
+  DeleteObject(iconInfo.hbmColor);
+  DeleteObject(iconInfo.hbmMask);
+}
+
+struct ControlCase {
+  ControlId id;
+  const char* className;
+  RECT place;  // in the main window's client area
+  UiText text;
+  bool visible;
+  bool tabStop;
+};
+
+TEST_F(MainWindowTest, ControlsTextsPlacesAndStates) {
+  // The list and the text view stand at 11,32 on the tab control's page, which starts at 8,64.
+  const std::array<ControlCase, 7> cases = {{
+      {kCheckLowercaseId, "Button", {176, 7, 272, 31}, UiText::CheckLowercase, true, true},
+      {kCheckMd5Id, "Button", {292, 7, 356, 31}, UiText::CheckMd5, true, true},
+      {kCheckSha1Id, "Button", {376, 7, 448, 31}, UiText::CheckSha1, true, true},
+      {kHintLabelId, "Static", {176, 28, 528, 52}, UiText::HintLabel, true, false},
+      {kSortLabelId, "Static", {912, 16, 976, 40}, UiText::SortMarkerInitial, false, false},
+      {kResultListId, "SysListView32", {19, 96, 1040, 402}, UiText::Count, true, true},
+      {kTextViewId, "Edit", {19, 96, 1043, 408}, UiText::Count, false, true},
+  }};
+  // The window opened at 1074 x 496: the list and the text view already follow its size.
+  RECT client{};
+  GetClientRect(main(), &client);
+  for (const ControlCase& c : cases) {
+    SCOPED_TRACE(c.className + std::to_string(c.id));
+    const HWND control = this->control(c.id);
+    ASSERT_NE(control, nullptr);
+    char className[64] = {};
+    GetClassNameA(control, className, sizeof className);
+    EXPECT_STREQ(className, c.className);
+    const RECT place = placeIn(main(), control);
+    EXPECT_EQ(place.left, c.place.left);
+    EXPECT_EQ(place.top, c.place.top);
+    if (c.id == kResultListId || c.id == kTextViewId) {
+      EXPECT_EQ(place.right - place.left, client.right - 38);
+      EXPECT_EQ(place.bottom - place.top, client.bottom - 150);
+    } else {
+      EXPECT_EQ(place.right, c.place.right);
+      EXPECT_EQ(place.bottom, c.place.bottom);
+    }
+    if (c.text != UiText::Count) {
+      EXPECT_EQ(windowText(control), uiText(c.text));
+    }
+    const auto style = static_cast<DWORD>(GetWindowLongPtrA(control, GWL_STYLE));
+    EXPECT_EQ((style & WS_VISIBLE) != 0, c.visible);
+    EXPECT_EQ((style & WS_TABSTOP) != 0, c.tabStop);
+  }
+  EXPECT_EQ(SendMessageA(control(kCheckLowercaseId), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  EXPECT_EQ(SendMessageA(control(kCheckMd5Id), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(SendMessageA(control(kCheckSha1Id), BM_GETCHECK, 0, 0), BST_CHECKED);
+
+  const HWND tab = control(kTabId);
+  EXPECT_EQ(placeIn(main(), tab).left, 8);
+  EXPECT_EQ(placeIn(main(), tab).top, 64);
+  ASSERT_EQ(SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0), 2);
+  for (int page = 0; page < 2; ++page) {
+    char text[64] = {};
+    TCITEMA item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    SendMessageA(tab, TCM_GETITEMA, static_cast<WPARAM>(page), reinterpret_cast<LPARAM>(&item));
+    EXPECT_EQ(Text(text), uiText(page == 0 ? UiText::TabList : UiText::TabText));
+  }
+
+  const auto edit = static_cast<DWORD>(GetWindowLongPtrA(control(kTextViewId), GWL_STYLE));
+  for (const DWORD bit : {DWORD(ES_MULTILINE), DWORD(ES_READONLY), DWORD(WS_VSCROLL)})
+    EXPECT_EQ(edit & bit, bit);
+  EXPECT_EQ(edit & (ES_AUTOHSCROLL | WS_HSCROLL | ES_NOHIDESEL), 0u) << "long lines wrap";
+}
+
+TEST_F(MainWindowTest, ResultListSettings) {
+  const HWND list = control(kResultListId);
+  const auto style = static_cast<DWORD>(GetWindowLongPtrA(list, GWL_STYLE));
+  EXPECT_EQ(style & LVS_TYPEMASK, static_cast<DWORD>(LVS_REPORT));
+  for (const DWORD absent : {LVS_NOSORTHEADER, LVS_SINGLESEL, LVS_SHOWSELALWAYS, LVS_SORTASCENDING,
+                             LVS_SORTDESCENDING, LVS_EDITLABELS})
+    EXPECT_EQ(style & absent, 0u) << std::hex << absent;
+  EXPECT_EQ(SendMessageA(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0),
+            LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_FLATSB);
+  EXPECT_EQ(GetWindowLongPtrA(list, GWL_EXSTYLE) & WS_EX_STATICEDGE, WS_EX_STATICEDGE);
+
+  const std::array<std::pair<UiText, int>, 7> columns = {{{UiText::ColumnName, 120},
+                                                          {UiText::ColumnMd5, 210},
+                                                          {UiText::ColumnSha1, 260},
+                                                          {UiText::ColumnSize, 80},
+                                                          {UiText::ColumnModified, 125},
+                                                          {UiText::ColumnVersion, 80},
+                                                          {UiText::ColumnPath, 180}}};
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    char text[64] = {};
+    LVCOLUMNA column{};
+    column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+    column.pszText = text;
+    column.cchTextMax = sizeof text;
+    ASSERT_TRUE(SendMessageA(list, LVM_GETCOLUMNA, i, reinterpret_cast<LPARAM>(&column)));
+    EXPECT_EQ(Text(text), uiText(columns[i].first));
+    EXPECT_EQ(column.cx, columns[i].second);
+    EXPECT_EQ(column.fmt & LVCFMT_JUSTIFYMASK, LVCFMT_LEFT);
+  }
+
+  LOGFONTA font{};
+  const auto handle = reinterpret_cast<HFONT>(SendMessageA(list, WM_GETFONT, 0, 0));
+  ASSERT_NE(handle, nullptr);
+  GetObjectA(handle, sizeof font, &font);
+  EXPECT_EQ(font.lfHeight, -12);
+  EXPECT_EQ(font.lfWeight, FW_NORMAL);
+  EXPECT_EQ(font.lfCharSet, GB2312_CHARSET);
+  EXPECT_EQ(Text(font.lfFaceName), uiText(UiText::FontSong));
+}
+
+TEST_F(MainWindowTest, ToolbarStatusBarAndPopupMenu) {
+  const HWND toolbar = control(kToolbarId);
+  EXPECT_EQ(placeIn(main(), toolbar).top, 0);
+  ASSERT_EQ(SendMessageA(toolbar, TB_BUTTONCOUNT, 0, 0), 4);
+  const auto images = reinterpret_cast<HIMAGELIST>(SendMessageA(toolbar, TB_GETIMAGELIST, 0, 0));
+  ASSERT_NE(images, nullptr);
+  int cx = 0;
+  int cy = 0;
+  ImageList_GetIconSize(images, &cx, &cy);
+  EXPECT_EQ(cx, 32);
+  EXPECT_EQ(cy, 32);
+  EXPECT_EQ(ImageList_GetImageCount(images), 4);
+  const std::array<std::tuple<UiText, UiText, int>, 4> buttons = {{
+      {UiText::ButtonOpen, UiText::TipOpen, 2},
+      {UiText::ButtonCopy, UiText::TipCopy, 3},
+      {UiText::ButtonSave, UiText::TipSave, 1},
+      {UiText::ButtonAbout, UiText::TipAbout, 0},
+  }};
+  for (int i = 0; i < 4; ++i) {
+    TBBUTTON button{};
+    SendMessageA(toolbar, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&button));
+    EXPECT_EQ(button.iBitmap, std::get<2>(buttons[static_cast<std::size_t>(i)]));
+    EXPECT_TRUE(button.fsState & TBSTATE_ENABLED);
+    char label[64] = {};
+    SendMessageA(toolbar, TB_GETBUTTONTEXTA, static_cast<WPARAM>(button.idCommand),
+                 reinterpret_cast<LPARAM>(label));
+    EXPECT_EQ(Text(label), uiText(std::get<0>(buttons[static_cast<std::size_t>(i)])));
+    NMTTDISPINFOA tip{};
+    tip.hdr.hwndFrom = toolbar;
+    tip.hdr.idFrom = static_cast<UINT_PTR>(button.idCommand);
+    tip.hdr.code = TTN_GETDISPINFOA;
+    SendMessageA(main(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&tip));
+    ASSERT_NE(tip.lpszText, nullptr);
+    EXPECT_EQ(Text(tip.lpszText), uiText(std::get<1>(buttons[static_cast<std::size_t>(i)])));
+  }
+
+  const HWND status = control(kStatusBarId);
+  std::array<int, 4> edges{};
+  ASSERT_EQ(SendMessageA(status, SB_GETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data())),
+            2);
+  EXPECT_EQ(edges[0], 600);
+  EXPECT_EQ(edges[1], 1880);
+  RECT client{};
+  GetClientRect(main(), &client);
+  EXPECT_EQ(placeIn(main(), status).bottom, client.bottom);
+
+  const HMENU menu = window_->popupMenu();
+  const std::array<UiText, 12> items = {
+      UiText::MenuCopySelected, UiText::Count,          UiText::MenuCopyMd5,
+      UiText::MenuCopySha1,     UiText::Count,          UiText::MenuCopyRow,
+      UiText::MenuCopyRule,     UiText::MenuSaveToFile, UiText::Count,
+      UiText::MenuClearList,    UiText::Count,          UiText::MenuAbout};
+  ASSERT_EQ(GetMenuItemCount(menu), 12);
+  for (UINT i = 0; i < items.size(); ++i) {
+    MENUITEMINFOA info{};
+    char text[64] = {};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_STRING;
+    info.dwTypeData = text;
+    info.cch = sizeof text;
+    GetMenuItemInfoA(menu, i, TRUE, &info);
+    if (items[i] == UiText::Count) {
+      EXPECT_TRUE(info.fType & MFT_SEPARATOR) << i;
+    } else {
+      EXPECT_EQ(Text(text), uiText(items[i])) << i;
+      EXPECT_EQ(info.fState & (MFS_DISABLED | MFS_CHECKED), 0u) << i;
+    }
+  }
+}
+
+TEST_F(MainWindowTest, RightClickOpensTheMenuThreePixelsBelowRightOfThePointer) {
+  SetCursorPos(400, 300);
+  POINT pointer{};
+  GetCursorPos(&pointer);
+  POINT shownAt{};
+  window_->setMenuChooser([&](HMENU, POINT at) {
+    shownAt = at;
+    return 0;
+  });
+  NMITEMACTIVATE click{};
+  click.hdr.hwndFrom = control(kResultListId);
+  click.hdr.idFrom = kResultListId;
+  click.hdr.code = NM_RCLICK;
+  click.iItem = -1;
+  SendMessageA(main(), WM_NOTIFY, kResultListId, reinterpret_cast<LPARAM>(&click));
+  EXPECT_EQ(shownAt.x, pointer.x + 3);
+  EXPECT_EQ(shownAt.y, pointer.y + 3);
+}
+
+TEST_F(MainWindowTest, ResizingFollowsTheFormula) {
+  RECT frame{0, 0, 1200, 600};
+  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrA(main(), GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongPtrA(main(), GWL_EXSTYLE)));
+  SetWindowPos(main(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER);
+  testing::pumpFor(30);
+  RECT client{};
+  GetClientRect(main(), &client);
+  ASSERT_EQ(client.right, 1200);
+  ASSERT_EQ(client.bottom, 600);
+  const auto size = [&](ControlId id) {
+    const RECT r = placeIn(main(), control(id));
+    return std::make_pair(r.right - r.left, r.bottom - r.top);
+  };
+  EXPECT_EQ(size(kTabId), std::make_pair(1185L, 500L));
+  EXPECT_EQ(size(kResultListId), std::make_pair(1162L, 450L));
+  EXPECT_EQ(size(kTextViewId), std::make_pair(1162L, 450L));
+  EXPECT_EQ(placeIn(main(), control(kResultListId)).left, 19) << "nothing moves";
+  EXPECT_EQ(size(kCheckMd5Id), std::make_pair(64L, 24L));
+  EXPECT_EQ(size(kToolbarId).first, 1200) << "the toolbar spans the top edge";
+  EXPECT_EQ(size(kStatusBarId).first, 1200);
+}
+
+// Files with known digests, one with a GBK name, and a folder that the scan skips.
+struct ScanFixtureFiles {
+  ::tessvar::testing::TempDir dir;
+  std::string abc;
+  std::string folder;
+  std::string chinese;
+  std::string empty;
+
+  ScanFixtureFiles() {
+    const std::string base = dir.path().string() + "\\";
+    abc = base + "abc.txt";
+    folder = base + "sub";
+    chinese = base + "\xCE\xC4\xBC\xFE.txt";  // 文件.txt in GBK
+    empty = base + "empty.bin";
+    write(abc, "abc");
+    write(chinese, "message digest");
+    write(empty, "");
+    CreateDirectoryA(folder.c_str(), nullptr);
+  }
+  // Opened by its bytes in the ANSI code page, as the program opens it.
+  static void write(const std::string& path, const std::string& bytes) {
+    std::ofstream(path.c_str(), std::ios::binary) << bytes;
+  }
+};
+
+constexpr char kAbcMd5[] = "900150983CD24FB0D6963F7D28E17F72";
+constexpr char kAbcSha1[] = "A9993E364706816ABA3E25717850C26C9CD0D89D";
+constexpr char kDigestMd5[] = "F96B697D7CB7938D525A2F31AAF161D0";
+constexpr char kDigestSha1[] = "C12252CEDA8BE8994D5FA0290A47231C1D16AAE3";
+constexpr char kEmptyMd5[] = "D41D8CD98F00B204E9800998ECF8427E";
+constexpr char kEmptySha1[] = "DA39A3EE5E6B4B0D3255BFEF95601890AFD80709";
+
+TEST_F(MainWindowTest, ADropOfRealFilesGivesRowsWithTheirDigests) {
+  ScanFixtureFiles files;
+  dropAndWait({files.abc, files.folder, files.chinese, files.empty});
+  ListViewTable& table = window_->table();
+  ASSERT_EQ(table.rowCount(), 3) << "the folder adds no row";
+  const std::array<std::array<std::string, 5>, 3> expected = {{
+      {"abc.txt", kAbcMd5, kAbcSha1, "3", files.abc},
+      {"\xCE\xC4\xBC\xFE.txt", kDigestMd5, kDigestSha1, "14", files.chinese},
+      {"empty.bin", kEmptyMd5, kEmptySha1, "0", files.empty},
+  }};
+  for (int row = 0; row < 3; ++row) {
+    const auto& want = expected[static_cast<std::size_t>(row)];
+    EXPECT_EQ(table.cellText(row, 0), want[0]);
+    EXPECT_EQ(table.cellText(row, 1), want[1]);
+    EXPECT_EQ(table.cellText(row, 2), want[2]);
+    EXPECT_EQ(table.cellText(row, 3), want[3]);
+    EXPECT_FALSE(table.cellText(row, 4).empty());
+    EXPECT_EQ(table.cellText(row, 6), want[4]);
+  }
+  EXPECT_FALSE(window_->progressWindow().isOpen()) << "the scan closed the progress window";
+  char status[256] = {};
+  SendMessageA(control(kStatusBarId), SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(status));
+  EXPECT_EQ(Text(status), uiText(UiText::ScanDone));
+  EXPECT_NE(windowText(control(kTextViewId)).find(files.abc), Text::npos) << "text view rebuilt";
+  EXPECT_TRUE(boxes_.shown().empty());
+}
+
+TEST_F(MainWindowTest, OptionsAreReadFromTheCheckBoxes) {
+  ScanFixtureFiles files;
+  SendMessageA(control(kCheckLowercaseId), BM_SETCHECK, BST_CHECKED, 0);
+  SendMessageA(control(kCheckSha1Id), BM_SETCHECK, BST_UNCHECKED, 0);
+  dropAndWait({files.abc});
+  ASSERT_EQ(window_->table().rowCount(), 1);
+  EXPECT_EQ(window_->table().cellText(0, 1), "900150983cd24fb0d6963f7d28e17f72");
+  EXPECT_EQ(window_->table().cellText(0, 2), "");
+}
+
+TEST_F(MainWindowTest, HeaderClickSortsAndFlipsTheMarker) {
+  ScanFixtureFiles files;
+  dropAndWait({files.abc, files.chinese, files.empty});
+  const Text markerBefore = windowText(control(kSortLabelId));
+  EXPECT_EQ(markerBefore, uiText(UiText::SortMarkerInitial));
+  NMLISTVIEW click{};
+  click.hdr.hwndFrom = control(kResultListId);
+  click.hdr.idFrom = kResultListId;
+  click.hdr.code = LVN_COLUMNCLICK;
+  click.iItem = -1;
+  click.iSubItem = 1;  // MD5: 900…, F96…, D41… sort to 900, D41, F96 one way round
+  SendMessageA(main(), WM_NOTIFY, kResultListId, reinterpret_cast<LPARAM>(&click));
+  const std::vector<Text> once = {window_->table().cellText(0, 1), window_->table().cellText(1, 1),
+                                  window_->table().cellText(2, 1)};
+  EXPECT_NE(windowText(control(kSortLabelId)), markerBefore);
+  SendMessageA(main(), WM_NOTIFY, kResultListId, reinterpret_cast<LPARAM>(&click));
+  const std::vector<Text> twice = {window_->table().cellText(0, 1), window_->table().cellText(1, 1),
+                                   window_->table().cellText(2, 1)};
+  const std::vector<Text> ascending = {kAbcMd5, kEmptyMd5, kDigestMd5};
+  const std::vector<Text> descending = {kDigestMd5, kEmptyMd5, kAbcMd5};
+  EXPECT_TRUE((once == ascending && twice == descending) ||
+              (once == descending && twice == ascending));
+  EXPECT_NE(windowText(control(kSortLabelId)), uiText(UiText::SortMarkerInitial))
+      << "the hidden label holds the marker";
+  // The rows moved whole: each name still stands beside its own digest.
+  for (int row = 0; row < 3; ++row) {
+    if (window_->table().cellText(row, 1) == kAbcMd5) {
+      EXPECT_EQ(window_->table().cellText(row, 0), "abc.txt");
+    }
+  }
+}
+
+TEST_F(MainWindowTest, CopyCommandsGoThroughTheRealClipboard) {
+  ScanFixtureFiles files;
+  dropAndWait({files.abc, files.chinese, files.empty});
+  select({2, 0});
+  const auto command = [&](int id) { SendMessageA(main(), WM_COMMAND, MAKEWPARAM(id, 0), 0); };
+  command(kMenuCopyMd5);
+  EXPECT_EQ(clipboardText(), kAbcMd5) << "the current row is the lowest selected";
+  command(kMenuCopySha1);
+  EXPECT_EQ(clipboardText(), kAbcSha1);
+  command(kMenuCopyRow);
+  EXPECT_EQ(clipboardText(), formatRowLines(window_->table(), 0));
+  command(kMenuCopyRule);
+  EXPECT_EQ(clipboardText(), formatRuleLine(window_->table(), 0));
+
+  const Text selected =
+      formatRowOneLine(window_->table(), 0) + formatRowOneLine(window_->table(), 2);
+  const auto copiedSelection = [&](const std::function<void()>& trigger) {
+    clipboard_.setText("");
+    trigger();
+    return clipboardText();
+  };
+  EXPECT_EQ(copiedSelection([&] { command(kMenuCopySelected); }), selected);
+  EXPECT_EQ(copiedSelection([&] { command(kToolbarCommandBase + 1); }), selected)
+      << "the toolbar's copy button";
+  NMITEMACTIVATE doubleClick{};
+  doubleClick.hdr.hwndFrom = control(kResultListId);
+  doubleClick.hdr.idFrom = kResultListId;
+  doubleClick.hdr.code = NM_DBLCLK;
+  doubleClick.iItem = -1;
+  EXPECT_EQ(copiedSelection([&] {
+              SendMessageA(main(), WM_NOTIFY, kResultListId,
+                           reinterpret_cast<LPARAM>(&doubleClick));
+            }),
+            selected)
+      << "a double-click anywhere in the list";
+
+  command(kMenuClearList);
+  EXPECT_EQ(window_->table().rowCount(), 0);
+  boxes_.clear();
+  command(kMenuCopyMd5);
+  ASSERT_EQ(boxes_.shown().size(), 1u) << "nothing selected is said in a box";
+}
+
+TEST_F(MainWindowTest, ADropWhileAScanRunsWaitsItsTurn) {
+  ScanFixtureFiles files;
+  const auto drop = [&](const std::vector<std::string>& paths) {
+    auto* data = new DroppedFiles(paths);
+    DWORD effect = DROPEFFECT_COPY;
+    window_->dropTarget().Drop(data, MK_LBUTTON, POINTL{10, 10}, &effect);
+    data->Release();
+  };
+  // The first scan cannot end before this thread serves its messages again.
+  drop({files.abc, files.empty});
+  drop({files.chinese});
+  EXPECT_EQ(window_->launcher().waitingCount(), 1u);
+  ASSERT_TRUE(testing::pumpUntil([&] { return scansFinished_ == 2; }));
+  testing::pumpFor(30);
+  ASSERT_EQ(window_->table().rowCount(), 3);
+  EXPECT_EQ(window_->table().cellText(0, 0), "abc.txt");
+  EXPECT_EQ(window_->table().cellText(1, 0), "empty.bin");
+  EXPECT_EQ(window_->table().cellText(2, 1), kDigestMd5) << "no file of the first scan mixed in";
+  EXPECT_FALSE(window_->progressWindow().isOpen());
+}
+
+// What a timer saw while the about window was open; the window's own loop dispatches it.
+struct AboutVisit {
+  HWND owner = nullptr;
+  bool seen = false;
+  bool ownerDisabled = false;
+};
+AboutVisit aboutVisit;
+
+void CALLBACK closeAboutWindow(HWND, UINT, UINT_PTR timer, DWORD) {
+  const HWND about = FindWindowA(kAboutWindowClass, nullptr);
+  if (about == nullptr || !IsWindowVisible(about)) return;
+  KillTimer(nullptr, timer);
+  aboutVisit.seen = true;
+  aboutVisit.ownerDisabled = !IsWindowEnabled(aboutVisit.owner);
+  PostMessageA(about, WM_CLOSE, 0, 0);
+}
+
+TEST_F(MainWindowTest, TheAboutButtonAndMenuItemOpenTheAboutWindowModally) {
+  for (const int command : {kToolbarCommandBase + 3, int(kMenuAbout)}) {
+    SCOPED_TRACE(command);
+    aboutVisit = AboutVisit{main()};
+    SetTimer(nullptr, 0, 50, &closeAboutWindow);
+    PostMessageA(main(), WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    ASSERT_TRUE(testing::pumpUntil([] { return aboutVisit.seen; }));
+    testing::pumpFor(50);
+    EXPECT_TRUE(aboutVisit.ownerDisabled) << "the main window takes no input meanwhile";
+    EXPECT_TRUE(IsWindowEnabled(main()));
+    EXPECT_EQ(FindWindowA(kAboutWindowClass, nullptr) == nullptr ||
+                  !IsWindowVisible(FindWindowA(kAboutWindowClass, nullptr)),
+              true);
+  }
+}
+
+TEST_F(MainWindowTest, CloseAndEscapeRequestTheEnd) {
+  SendMessageA(main(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(closeRequests_, 1);
+  EXPECT_TRUE(IsWindow(main())) << "the window is not destroyed the ordinary way";
+  // Esc in any control goes through the message loop's filter.
+  MSG escape{control(kResultListId), WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
+  EXPECT_TRUE(window_->preTranslate(escape));
+  EXPECT_EQ(closeRequests_, 2);
+}
+
+}  // namespace
+}  // namespace tessvar::win32
