@@ -312,9 +312,12 @@ TEST_F(MainWindowTest, ToolbarStatusBarAndPopupMenu) {
 TEST_F(MainWindowTest, RightClickOpensTheMenuThreePixelsBelowRightOfThePointer) {
   SetCursorPos(400, 300);
   POINT pointer{};
-  GetCursorPos(&pointer);
   POINT shownAt{};
-  window_->setMenuChooser([&](HMENU, POINT at) {
+  HMENU shown = nullptr;
+  window_->setMenuChooser([&](HMENU menu, POINT at) {
+    // Read here: the display may move the shared pointer between the test's steps.
+    GetCursorPos(&pointer);
+    shown = menu;
     shownAt = at;
     return 0;
   });
@@ -324,6 +327,7 @@ TEST_F(MainWindowTest, RightClickOpensTheMenuThreePixelsBelowRightOfThePointer) 
   click.hdr.code = NM_RCLICK;
   click.iItem = -1;
   SendMessageA(main(), WM_NOTIFY, kResultListId, reinterpret_cast<LPARAM>(&click));
+  EXPECT_EQ(shown, window_->popupMenu());
   EXPECT_EQ(shownAt.x, pointer.x + 3);
   EXPECT_EQ(shownAt.y, pointer.y + 3);
 }

@@ -1,4 +1,4 @@
-// The real program in a process of its own: how a close request and Esc end it.
+// The real program: its image, and in a process of its own how a close request and Esc end it.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -81,6 +81,21 @@ class RunningProgram {
   PROCESS_INFORMATION process_{};
   bool started_ = false;
 };
+
+TEST(ProgramImageTest, AsksForTheCommonControlsOfVersionSix) {
+  if (programPath().empty()) GTEST_SKIP() << "TESSVAR_PROGRAM is not set";
+  const HMODULE image = LoadLibraryExA(programPath().c_str(), nullptr,
+                                       LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  ASSERT_NE(image, nullptr) << programPath();
+  const HRSRC found = FindResourceA(image, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
+  ASSERT_NE(found, nullptr) << "no application manifest";
+  const auto* bytes = static_cast<const char*>(LockResource(LoadResource(image, found)));
+  const std::string manifest(bytes, SizeofResource(image, found));
+  FreeLibrary(image);
+  const auto controls = manifest.find("Microsoft.Windows.Common-Controls");
+  ASSERT_NE(controls, std::string::npos);
+  EXPECT_NE(manifest.find("version=\"6.0.0.0\"", controls), std::string::npos);
+}
 
 struct EndingCase {
   const char* name;
