@@ -1,4 +1,5 @@
 #include "app/win32/formatted_text_box.h"
+#include "app/win32/song_font.h"
 
 #include <gtest/gtest.h>
 
@@ -291,7 +292,7 @@ TEST_F(FormattedTextBoxTest, WrappingNeverSplitsACharacter) {
 TEST(FormattedTextFontTest, IsNinePointSongTiInTheChineseCharacterSet) {
   for (bool underline : {false, true}) {
     LOGFONTA font{};
-    ASSERT_TRUE(GetObjectA(formattedTextFont(underline), sizeof font, &font));
+    ASSERT_TRUE(GetObjectA(songFont(underline), sizeof font, &font));
     EXPECT_EQ(font.lfHeight, -12);
     EXPECT_EQ(font.lfCharSet, GB2312_CHARSET);
     EXPECT_EQ(std::string(font.lfFaceName), toGbk("宋体"));

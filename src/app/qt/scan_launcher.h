@@ -3,8 +3,8 @@
 
 #include <QObject>
 #include <QPointer>
-#include <deque>
 
+#include "app/common/scan_turns.h"
 #include "app/qt/gui_bridge.h"
 #include "app/qt/progress_window.h"
 #include "app/qt/qt_result_table.h"
@@ -37,9 +37,9 @@ class ScanLauncher final : public QObject {
   // A scan asked for the progress window to close: it closes unless another scan waits.
   void closeProgressRequested();
   // True while no scan runs and none waits.
-  bool idle() const { return !running_ && waiting_.empty(); }
+  bool idle() const { return turns_.idle(); }
   // Scans waiting behind the running one.
-  std::size_t waitingCount() const { return waiting_.size(); }
+  std::size_t waitingCount() const { return turns_.waitingCount(); }
 
  signals:
   // A scan thread has started.
@@ -59,8 +59,7 @@ class ScanLauncher final : public QObject {
   GuiBridge& bridge_;
   GuiScanPorts ports_;
   ProgressWindow& progress_;
-  std::deque<Text> waiting_;
-  bool running_ = false;
+  ScanTurns turns_;
 };
 
 }  // namespace tessvar::qt

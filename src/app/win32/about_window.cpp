@@ -2,6 +2,8 @@
 
 #include "app/common/about_content.h"
 #include "app/win32/formatted_text_box.h"
+#include "app/win32/song_font.h"
+#include "app/win32/window_class.h"
 #include "base/fault.h"
 #include "base/ui_text.h"
 
@@ -20,7 +22,7 @@ void onAboutWindowCreated(HWND window) {
       WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 280, 120, 80, 32, window,
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(kAboutOkId)),
       reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE)), nullptr);
-  SendMessageA(ok, WM_SETFONT, reinterpret_cast<WPARAM>(formattedTextFont()), FALSE);
+  SendMessageA(ok, WM_SETFONT, reinterpret_cast<WPARAM>(songFont()), FALSE);
 }
 
 LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -66,17 +68,7 @@ LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 void registerAboutWindowClass(HINSTANCE instance) {
-  WNDCLASSEXA existing{};
-  existing.cbSize = sizeof(existing);
-  if (GetClassInfoExA(instance, kAboutWindowClass, &existing)) return;
-  WNDCLASSEXA windowClass{};
-  windowClass.cbSize = sizeof(windowClass);
-  windowClass.lpfnWndProc = procedure;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
-  windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-  windowClass.lpszClassName = kAboutWindowClass;
-  RegisterClassExA(&windowClass);
+  registerWindowClassOnce(instance, kAboutWindowClass, procedure);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "app/common/simple_html.h"
+#include "app/win32/song_font.h"
+#include "app/win32/window_class.h"
 #include "base/text_convert.h"
 
 namespace tessvar::win32 {
@@ -96,7 +98,7 @@ void layOut(HWND window, Box& box) {
   GetClientRect(window, &client);
   const int width = client.right - client.left;
   HDC dc = GetDC(window);
-  const HGDIOBJ oldFont = SelectObject(dc, formattedTextFont(false));
+  const HGDIOBJ oldFont = SelectObject(dc, songFont(false));
   TEXTMETRICA metrics{};
   GetTextMetricsA(dc, &metrics);
   // Rows as tight as 宋体's (its em and one pixel), so that the about text fits its box
@@ -169,7 +171,7 @@ void paint(HWND window, HDC dc, const Box& box) {
   const HGDIOBJ oldFont = GetCurrentObject(dc, OBJ_FONT);
   for (const LaidOutRun& run : box.runs) {
     const bool isLink = !run.link.empty();
-    SelectObject(dc, formattedTextFont(isLink && run.link == box.hovered));
+    SelectObject(dc, songFont(isLink && run.link == box.hovered));
     SetTextColor(dc, isLink ? kLinkColour : kTextColour);
     for (int offset = 0; offset <= (run.bold ? kBoldExtra : 0); ++offset)
       TextOutA(dc, run.place.left + offset, run.place.top + box.textTop, run.text.data(),
@@ -251,26 +253,10 @@ LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-Text faceName() {
-  // 宋体 by its Chinese name where the code page has it, by its English one elsewhere.
-  const Text chinese = utf8ToSystemText("宋体");
-  return chinese.find('?') == Text::npos ? chinese : Text("SimSun");
-}
-
 }  // namespace
 
 void registerFormattedTextBoxClass(HINSTANCE instance) {
-  WNDCLASSEXA existing{};
-  existing.cbSize = sizeof(existing);
-  if (GetClassInfoExA(instance, kFormattedTextBoxClass, &existing)) return;
-  WNDCLASSEXA windowClass{};
-  windowClass.cbSize = sizeof(windowClass);
-  windowClass.lpfnWndProc = procedure;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
-  windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-  windowClass.lpszClassName = kFormattedTextBoxClass;
-  RegisterClassExA(&windowClass);
+  registerWindowClassOnce(instance, kFormattedTextBoxClass, procedure);
 }
 
 HWND createFormattedTextBox(HWND parent, int id, const RECT& place, const Text& html) {
@@ -293,24 +279,6 @@ Text hoveredLink(HWND box) {
 
 void setLinkOpenerForTesting(std::function<void(const Text& target)> opener) {
   linkOpener() = std::move(opener);
-}
-
-HFONT formattedTextFont(bool underline) {
-  static std::array<HFONT, 2> fonts{};
-  HFONT& font = fonts[underline ? 1 : 0];
-  if (font == nullptr) {
-    HDC screen = GetDC(nullptr);
-    LOGFONTA description{};
-    description.lfHeight = -MulDiv(9, GetDeviceCaps(screen, LOGPIXELSY), 72);
-    ReleaseDC(nullptr, screen);
-    description.lfWeight = FW_NORMAL;
-    description.lfUnderline = underline ? TRUE : FALSE;
-    description.lfCharSet = GB2312_CHARSET;
-    description.lfQuality = DEFAULT_QUALITY;
-    lstrcpynA(description.lfFaceName, faceName().c_str(), LF_FACESIZE);
-    font = CreateFontIndirectA(&description);
-  }
-  return font;
 }
 
 }  // namespace tessvar::win32

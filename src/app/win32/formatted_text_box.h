@@ -41,9 +41,4 @@ Text hoveredLink(HWND box);
 // that tests open no browser; an empty function restores it. GUI thread.
 void setLinkOpenerForTesting(std::function<void(const Text& target)> opener);
 
-// The box's font, 9 point 宋体 in GB2312_CHARSET (the box draws it black, links blue, on the
-// dialog colour, and makes bold by drawing twice); created once and kept for the program's
-// life, so other windows may use it too. GUI thread.
-HFONT formattedTextFont(bool underline = false);
-
 }  // namespace tessvar::win32

@@ -8,7 +8,9 @@
 #include "app/win32/drawn_pictures.h"
 #include "app/win32/drop_target.h"
 #include "app/win32/open_dialog.h"
+#include "app/win32/song_font.h"
 #include "app/win32/ui_thread.h"
+#include "app/win32/window_class.h"
 #include "base/exit.h"
 #include "base/fault.h"
 #include "base/new_file.h"
@@ -55,20 +57,6 @@ constexpr std::array<ColumnHeader, 7> kColumns = {{
     {UiText::ColumnPath, 180},
 }};
 
-void registerWindowClass(HINSTANCE instance, WNDPROC procedure, HICON bigIcon, HICON smallIcon) {
-  WNDCLASSEXA windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  if (GetClassInfoExA(instance, kWindowClass, &windowClass)) return;
-  windowClass.lpfnWndProc = procedure;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = kWindowClass;
-  windowClass.hIcon = bigIcon;
-  windowClass.hIconSm = smallIcon;
-  RegisterClassExA(&windowClass);
-}
-
 void resize(HWND control, int width, int height) {
   SetWindowPos(control, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -77,14 +65,11 @@ void resize(HWND control, int width, int height) {
 
 MainWindow::MainWindow(HINSTANCE instance, MessageBoxes& boxes, Clipboard& clipboard)
     : instance_(instance), boxes_(boxes), clipboard_(clipboard) {
-  font_ = CreateFontA(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
-                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                      DEFAULT_PITCH | FF_DONTCARE, uiText(UiText::FontSong).c_str());
   white_ = CreateSolidBrush(RGB(255, 255, 255));
   bigIcon_ = createWindowIcon(48);
   smallIcon_ = createWindowIcon(16);
   progress_ = std::make_unique<ProgressWindow>(instance);
-  registerWindowClass(instance, &MainWindow::procedure, bigIcon_, smallIcon_);
+  registerWindowClassOnce(instance, kWindowClass, &MainWindow::procedure, bigIcon_, smallIcon_);
   const int left = (GetSystemMetrics(SM_CXSCREEN) - kOuterWidth) / 2;
   const int top = (GetSystemMetrics(SM_CYSCREEN) - kOuterHeight) / 2;
   CreateWindowExA(0, kWindowClass, uiText(UiText::MainWindowTitle).c_str(),
@@ -104,7 +89,6 @@ MainWindow::~MainWindow() {
   if (dropTarget_ != nullptr) dropTarget_->Release();
   if (popupMenu_ != nullptr) DestroyMenu(popupMenu_);
   if (toolbarImages_ != nullptr) ImageList_Destroy(toolbarImages_);
-  DeleteObject(font_);
   DeleteObject(white_);
   DestroyIcon(bigIcon_);
   DestroyIcon(smallIcon_);
@@ -184,7 +168,7 @@ void MainWindow::createControls() {
         exStyle, className, text.c_str(), WS_CHILD | WS_CLIPSIBLINGS | style, left, top, width,
         height, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
     if (control == nullptr) raiseFault(kFaultPlatform, "CreateWindowEx: " + lastSystemErrorText());
-    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(songFont()), FALSE);
     return control;
   };
   // Siblings created first lie on top: the check boxes and labels above the toolbar's free
@@ -240,7 +224,7 @@ void MainWindow::createResultList() {
       kTabTop + 32, 1021, 306, window_,
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(kResultListId)), instance_, nullptr);
   if (list == nullptr) raiseFault(kFaultPlatform, "CreateWindowEx: " + lastSystemErrorText());
-  SendMessageA(list, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  SendMessageA(list, WM_SETFONT, reinterpret_cast<WPARAM>(songFont()), FALSE);
   const LPARAM extended = LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_FLATSB;
   SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, static_cast<WPARAM>(extended), extended);
   SendMessageA(list, LVM_SETTEXTCOLOR, 0, RGB(0, 0, 0));
@@ -265,7 +249,7 @@ void MainWindow::createToolbar() {
       0, 0, 502, 28, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kToolbarId)), instance_,
       nullptr);
   if (toolbar == nullptr) raiseFault(kFaultPlatform, "CreateWindowEx: " + lastSystemErrorText());
-  SendMessageA(toolbar, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  SendMessageA(toolbar, WM_SETFONT, reinterpret_cast<WPARAM>(songFont()), FALSE);
   SendMessageA(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
   toolbarImages_ = createToolbarImages();
   SendMessageA(toolbar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(toolbarImages_));

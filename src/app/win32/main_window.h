@@ -97,7 +97,6 @@ class MainWindow {
   MessageBoxes& boxes_;
   Clipboard& clipboard_;
   HWND window_ = nullptr;
-  HFONT font_ = nullptr;
   HICON bigIcon_ = nullptr;
   HICON smallIcon_ = nullptr;
   HIMAGELIST toolbarImages_ = nullptr;

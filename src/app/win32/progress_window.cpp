@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-#include "app/win32/formatted_text_box.h"
+#include "app/win32/song_font.h"
+#include "app/win32/window_class.h"
 #include "base/fault.h"
 #include "base/ui_text.h"
 
@@ -51,18 +52,7 @@ HWND createBar(HWND parent, int id, int top) {
 }  // namespace
 
 ProgressWindow::ProgressWindow(HINSTANCE instance) {
-  WNDCLASSEXA existing{};
-  existing.cbSize = sizeof(existing);
-  if (!GetClassInfoExA(instance, kClassName, &existing)) {
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
-    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    windowClass.lpszClassName = kClassName;
-    RegisterClassExA(&windowClass);
-  }
+  registerWindowClassOnce(instance, kClassName, procedure);
   // No frame, no task-bar button; the title is never shown but names the window.
   CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClassName,
                   uiText(UiText::ProgressTitle).c_str(), WS_POPUP | WS_CLIPCHILDREN, 0, 0, kWidth,
@@ -79,7 +69,7 @@ void ProgressWindow::onProgressWindowCreated() {
   SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   label_ = createChild(window_, "STATIC", uiText(UiText::ProgressInitialLabel).c_str(),
                        SS_LEFTNOWORDWRAP | SS_NOPREFIX, kLabelId, 8, 8, 352, 24);
-  SendMessageA(label_, WM_SETFONT, reinterpret_cast<WPARAM>(formattedTextFont()), FALSE);
+  SendMessageA(label_, WM_SETFONT, reinterpret_cast<WPARAM>(songFont()), FALSE);
   overallBar_ = createBar(window_, kOverallBarId, 40);
   fileBar_ = createBar(window_, kFileBarId, 80);
 }

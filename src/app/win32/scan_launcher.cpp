@@ -16,18 +16,12 @@ ScanLauncher::ScanLauncher(ScanPorts ports, ProgressWindow& progress)
     : ports_(ports), progress_(progress) {}
 
 void ScanLauncher::startScanJob(const Text& pathList) {
-  if (running_) {
-    // The slot and the progress window serve one scan at a time: later ones wait their turn.
-    waiting_.push_back(pathList);
-    return;
-  }
-  launch(pathList);
+  if (turns_.startOrWait(pathList)) launch(pathList);
 }
 
 void ScanLauncher::launch(const Text& pathList) {
   setPendingPathList(pathList);
   progress_.open();
-  running_ = true;
   try {
     std::thread([this] {
       SentResultTable table(ports_.table);
@@ -37,26 +31,20 @@ void ScanLauncher::launch(const Text& pathList) {
       postToUiThread([this] { scanThreadDone(); });
     }).detach();
   } catch (const std::system_error&) {
-    running_ = false;
     progress_.close();
     showMessageBox(ports_.boxes, uiText(UiText::ScanThreadFailed), kBoxIconError,
                    uiText(UiText::TitleHint));
-    if (!waiting_.empty()) scanThreadDone();
+    scanThreadDone();
   }
 }
 
 void ScanLauncher::closeProgressRequested() {
-  if (waiting_.empty()) progress_.close();
+  if (turns_.nothingWaits()) progress_.close();
 }
 
 void ScanLauncher::scanThreadDone() {
-  running_ = false;
   if (finishedHook_) finishedHook_();
-  if (!waiting_.empty()) {
-    const Text next = std::move(waiting_.front());
-    waiting_.pop_front();
-    launch(next);
-  }
+  if (const std::optional<Text> next = turns_.next()) launch(*next);
 }
 
 }  // namespace tessvar::win32

@@ -1,9 +1,9 @@
 #pragma once
 // startScanJob: hands a path list to a scan thread, one scan at a time, later ones queued.
 
-#include <deque>
 #include <functional>
 
+#include "app/common/scan_turns.h"
 #include "base/message_box.h"
 #include "base/result_table.h"
 #include "base/scan_ports.h"
@@ -33,9 +33,9 @@ class ScanLauncher {
   // A scan asked for the progress window to close: it closes unless another scan waits.
   void closeProgressRequested();
   // True while no scan runs and none waits.
-  bool idle() const { return !running_ && waiting_.empty(); }
+  bool idle() const { return turns_.idle(); }
   // Scans waiting behind the running one.
-  std::size_t waitingCount() const { return waiting_.size(); }
+  std::size_t waitingCount() const { return turns_.waitingCount(); }
   // Called on the GUI thread after each scan thread has finished (tests count them).
   void setScanFinishedHook(std::function<void()> hook) { finishedHook_ = std::move(hook); }
 
@@ -45,8 +45,7 @@ class ScanLauncher {
 
   ScanPorts ports_;
   ProgressWindow& progress_;
-  std::deque<Text> waiting_;
-  bool running_ = false;
+  ScanTurns turns_;
   std::function<void()> finishedHook_;
 };
 
