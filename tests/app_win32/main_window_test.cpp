@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include <array>
 #include <fstream>
 
 #include "app/win32/about_window.h"
 #include "app/win32/drop_target.h"
+#include "app/win32/open_dialog.h"
 #include "app/win32/win32_clipboard.h"
 #include "app_win32/dropped_files.h"
 #include "app_win32/recording_boxes.h"
@@ -311,12 +313,13 @@ TEST_F(MainWindowTest, ToolbarStatusBarAndPopupMenu) {
 
 TEST_F(MainWindowTest, RightClickOpensTheMenuThreePixelsBelowRightOfThePointer) {
   SetCursorPos(400, 300);
-  POINT pointer{};
+  testing::pumpFor(50);
+  // The pointer's place when this thread last took a message, as for the click's message.
+  const DWORD position = GetMessagePos();
+  const POINT pointer{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
   POINT shownAt{};
   HMENU shown = nullptr;
   window_->setMenuChooser([&](HMENU menu, POINT at) {
-    // Read here: the display may move the shared pointer between the test's steps.
-    GetCursorPos(&pointer);
     shown = menu;
     shownAt = at;
     return 0;
@@ -498,6 +501,38 @@ TEST_F(MainWindowTest, CopyCommandsGoThroughTheRealClipboard) {
   boxes_.clear();
   command(kMenuCopyMd5);
   ASSERT_EQ(boxes_.shown().size(), 1u) << "nothing selected is said in a box";
+}
+
+TEST_F(MainWindowTest, TheOpenButtonStartsInTheDesktopAndScansTheChosenFile) {
+  ScanFixtureFiles files;
+  std::vector<Text> folders;
+  std::optional<Text> choice;
+  window_->setFilePicker([&](HWND owner, const Text& folder) {
+    EXPECT_EQ(owner, main());
+    folders.push_back(folder);
+    return choice;
+  });
+  const auto openButton = [&] {
+    SendMessageA(main(), WM_COMMAND, MAKEWPARAM(kToolbarCommandBase, 0), 0);
+  };
+  openButton();
+  EXPECT_FALSE(window_->progressWindow().isOpen()) << "a cancelled dialog starts nothing";
+  EXPECT_TRUE(window_->launcher().idle());
+
+  choice = files.abc;
+  const int before = scansFinished_;
+  openButton();
+  ASSERT_TRUE(testing::pumpUntil([&] { return scansFinished_ > before; }));
+  ASSERT_EQ(window_->table().rowCount(), 1);
+  EXPECT_EQ(window_->table().cellText(0, 1), kAbcMd5);
+
+  ASSERT_EQ(folders.size(), 2u);
+  char desktop[MAX_PATH] = {};
+  ASSERT_TRUE(SHGetSpecialFolderPathA(nullptr, desktop, CSIDL_DESKTOPDIRECTORY, FALSE));
+  for (const Text& folder : folders) {
+    EXPECT_EQ(folder.rfind(desktop, 0), 0u) << folder;
+    EXPECT_EQ(folder.back(), '\\') << "each opening starts in the desktop folder";
+  }
 }
 
 TEST_F(MainWindowTest, ADropWhileAScanRunsWaitsItsTurn) {

@@ -403,10 +403,9 @@ void MainWindow::onMainWindowResized(int clientWidth, int clientHeight) {
 }
 
 void MainWindow::onResultListRightClick() {
-  POINT at{};
-  GetCursorPos(&at);
-  at.x += 3;
-  at.y += 3;
+  // Where the pointer was when the click's message arrived, even if it has moved on since.
+  const DWORD position = GetMessagePos();
+  POINT at{static_cast<short>(LOWORD(position)) + 3, static_cast<short>(HIWORD(position)) + 3};
   const int command =
       menuChooser_
           ? menuChooser_(popupMenu_, at)
