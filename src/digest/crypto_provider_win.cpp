@@ -38,6 +38,10 @@ const Advapi& advapi() {
     bound.getHashParam = bind<decltype(bound.getHashParam)>(library, "CryptGetHashParam");
     bound.destroyHash = bind<decltype(bound.destroyHash)>(library, "CryptDestroyHash");
     bound.releaseContext = bind<decltype(bound.releaseContext)>(library, "CryptReleaseContext");
+    // The base provider's own library, held for the process: every file acquires and releases
+    // a context, and without this reference each release unloads the library and the next
+    // acquisition loads it again (over ten times the cost of hashing a small file).
+    LoadLibraryA("rsaenh.dll");
     return bound;
   }();
   return routines;

@@ -200,6 +200,10 @@ class ScanRun {
 }  // namespace
 
 ScanSummary runScanJobOnPaths(const TextList& paths, ScanHost& host) {
+  // COM stays initialised for the whole job, so the per-file initialisation around each MD5
+  // pass only counts up and down: otherwise every file would load and unload the scripting
+  // object's library again.
+  const ComScope wholeJob;
   return ScanRun(host).run(paths);
 }
 

@@ -415,6 +415,11 @@ TEST_F(MainWindowTest, ADropOfRealFilesGivesRowsWithTheirDigests) {
   SendMessageA(control(kStatusBarId), SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(status));
   EXPECT_EQ(Text(status), uiText(UiText::ScanDone));
   EXPECT_NE(windowText(control(kTextViewId)).find(files.abc), Text::npos) << "text view rebuilt";
+  // Held back from drawing during the scan, the windows draw again once it has ended.
+  for (const HWND drawn : {control(kResultListId), control(kStatusBarId),
+                           window_->progressWindow().label(), window_->progressWindow().fileBar()})
+    EXPECT_TRUE(GetWindowLongPtrA(drawn, GWL_STYLE) & WS_VISIBLE);
+  EXPECT_TRUE(IsWindowVisible(control(kStatusBarId)));
   EXPECT_TRUE(boxes_.shown().empty());
 }
 

@@ -24,6 +24,10 @@ namespace {
 
 constexpr char kWindowClass[] = "TessvarMainWindow";
 
+// While scans run, the windows they write to are drawn this often.
+constexpr UINT_PTR kRedrawTimer = 1;
+constexpr UINT kRedrawIntervalMs = 200;
+
 // The result list and the text view stand on the tab control's page, which starts at the
 // tab control's corner.
 constexpr int kTabLeft = 8;
@@ -128,6 +132,12 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_NOTIFY:
       return onNotify(*reinterpret_cast<const NMHDR*>(lParam));
+    case WM_TIMER:
+      if (wParam == kRedrawTimer) {
+        redrawThrottle_->tick();
+        return 0;
+      }
+      break;
     case WM_COMMAND: {
       const int command = LOWORD(wParam);
       if (command >= kToolbarCommandBase &&
@@ -215,6 +225,18 @@ void MainWindow::createControls() {
                                                [this] { launcher_->closeProgressRequested(); });
   launcher_ =
       std::make_unique<ScanLauncher>(ScanPorts{*table_, *scanView_, *options_, boxes_}, *progress_);
+  redrawThrottle_ = std::make_unique<RedrawThrottle>(
+      std::vector<HWND>{control(kResultListId), status, progress_->label(), progress_->overallBar(),
+                        progress_->fileBar()});
+  launcher_->setBusyHook([this](bool busy) {
+    if (busy) {
+      redrawThrottle_->hold();
+      SetTimer(window_, kRedrawTimer, kRedrawIntervalMs, nullptr);
+    } else {
+      KillTimer(window_, kRedrawTimer);
+      redrawThrottle_->release();
+    }
+  });
 }
 
 void MainWindow::createResultList() {

@@ -16,6 +16,7 @@
 #include "app/win32/label_sort_marker.h"
 #include "app/win32/list_view_table.h"
 #include "app/win32/progress_window.h"
+#include "app/win32/redraw_throttle.h"
 #include "app/win32/scan_launcher.h"
 #include "app/win32/window_scan_view.h"
 #include "base/clipboard.h"
@@ -109,6 +110,7 @@ class MainWindow {
   std::unique_ptr<LabelSortMarker> sortMarker_;
   std::unique_ptr<WindowScanView> scanView_;
   std::unique_ptr<ScanLauncher> launcher_;
+  std::unique_ptr<RedrawThrottle> redrawThrottle_;
   std::function<void()> closeHandler_;
   FilePicker filePicker_;
   MenuChooser menuChooser_;

@@ -22,6 +22,7 @@ void ScanLauncher::startScanJob(const Text& pathList) {
 void ScanLauncher::launch(const Text& pathList) {
   setPendingPathList(pathList);
   progress_.open();
+  if (busyHook_) busyHook_(true);
   try {
     std::thread([this] {
       SentResultTable table(ports_.table);
@@ -44,7 +45,11 @@ void ScanLauncher::closeProgressRequested() {
 
 void ScanLauncher::scanThreadDone() {
   if (finishedHook_) finishedHook_();
-  if (const std::optional<Text> next = turns_.next()) launch(*next);
+  if (const std::optional<Text> next = turns_.next()) {
+    launch(*next);
+  } else if (busyHook_) {
+    busyHook_(false);
+  }
 }
 
 }  // namespace tessvar::win32

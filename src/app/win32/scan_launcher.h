@@ -38,6 +38,8 @@ class ScanLauncher {
   std::size_t waitingCount() const { return turns_.waitingCount(); }
   // Called on the GUI thread after each scan thread has finished (tests count them).
   void setScanFinishedHook(std::function<void()> hook) { finishedHook_ = std::move(hook); }
+  // Called with true when a scan starts and with false when the last one has ended.
+  void setBusyHook(std::function<void(bool busy)> hook) { busyHook_ = std::move(hook); }
 
  private:
   void launch(const Text& pathList);
@@ -47,6 +49,7 @@ class ScanLauncher {
   ProgressWindow& progress_;
   ScanTurns turns_;
   std::function<void()> finishedHook_;
+  std::function<void(bool busy)> busyHook_;
 };
 
 }  // namespace tessvar::win32
