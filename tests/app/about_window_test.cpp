@@ -16,9 +16,8 @@ namespace tessvar::testing {
 namespace {
 
 TEST(AboutContentTest, IsTheThreePiecesAroundTheMakerAddress) {
-  EXPECT_EQ(aboutContent(), uiText(UiText::AboutContentHead) +
-                                    uiText(UiText::AboutContentVersion) +
-                                    makerWebSiteAddress() + uiText(UiText::AboutContentTail));
+  EXPECT_EQ(aboutContent(), uiText(UiText::AboutContentHead) + uiText(UiText::AboutContentVersion) +
+                                makerWebSiteAddress() + uiText(UiText::AboutContentTail));
   EXPECT_FALSE(makerWebSiteAddress().empty());
   EXPECT_NE(makerWebSiteAddress().back(), '/');
 }
