@@ -1,0 +1,115 @@
+#include "app/win32/list_view_table.h"
+
+// After windows.h, which the table's header brings and commctrl.h needs.
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace tessvar::win32 {
+namespace {
+
+// A report-view list with seven columns in a window of its own, as the main window makes it.
+class ListViewTableTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    parent_ = CreateWindowExA(0, "STATIC", "", WS_OVERLAPPEDWINDOW, 0, 0, 600, 400, nullptr,
+                              nullptr, GetModuleHandleA(nullptr), nullptr);
+    list_ = CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, 0, 580, 380,
+                            parent_, nullptr, GetModuleHandleA(nullptr), nullptr);
+    for (int column = 0; column < kResultColumnCount; ++column) {
+      LVCOLUMNA header{};
+      header.mask = LVCF_WIDTH | LVCF_SUBITEM;
+      header.cx = 60;
+      header.iSubItem = column;
+      SendMessageA(list_, LVM_INSERTCOLUMNA, static_cast<WPARAM>(column),
+                   reinterpret_cast<LPARAM>(&header));
+    }
+    table_ = std::make_unique<ListViewTable>(list_);
+  }
+  void TearDown() override {
+    table_.reset();
+    DestroyWindow(parent_);
+  }
+
+  void selectInOrder(std::initializer_list<int> rows) {
+    for (const int row : rows) {
+      LVITEMA state{};
+      state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+      state.state = LVIS_SELECTED | LVIS_FOCUSED;
+      SendMessageA(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+                   reinterpret_cast<LPARAM>(&state));
+    }
+  }
+  void addRows(int count) {
+    for (int i = 0; i < count; ++i) {
+      const std::int32_t row = table_->appendRow();
+      table_->setCellText(row, 0, "r" + std::to_string(i));
+    }
+  }
+
+  HWND parent_ = nullptr;
+  HWND list_ = nullptr;
+  std::unique_ptr<ListViewTable> table_;
+};
+
+TEST_F(ListViewTableTest, AnEmptyTableAndItsFirstRow) {
+  EXPECT_EQ(table_->rowCount(), 0);
+  EXPECT_TRUE(table_->selectedRows().empty());
+  EXPECT_EQ(table_->currentRow(), -1);
+  EXPECT_EQ(table_->cellText(-1, 0), "");
+  EXPECT_EQ(table_->appendRow(), 0);
+  for (int column = 0; column < kResultColumnCount; ++column)
+    EXPECT_EQ(table_->cellText(0, column), "") << column;
+  EXPECT_EQ(table_->columnCount(), 7);
+}
+
+TEST_F(ListViewTableTest, LongCellsReadBackWhole) {
+  table_->appendRow();
+  for (const std::size_t length : {510u, 511u, 512u, 1023u, 5000u}) {
+    const Text text(length, 'x');
+    table_->setCellText(0, 6, text);
+    EXPECT_EQ(table_->cellText(0, 6), text) << length;
+  }
+}
+
+TEST_F(ListViewTableTest, SelectionIsAscendingAndWritesLeaveItAlone) {
+  addRows(10);
+  selectInOrder({9, 2, 5});
+  EXPECT_EQ(table_->selectedRows(), (std::vector<std::int32_t>{2, 5, 9}));
+  EXPECT_EQ(table_->currentRow(), 2);
+  table_->setCellText(2, 1, "changed");
+  table_->setCellText(10, 1, "no such row");
+  EXPECT_EQ(table_->rowCount(), 10);
+  EXPECT_EQ(table_->selectedRows(), (std::vector<std::int32_t>{2, 5, 9}));
+  EXPECT_EQ(table_->cellText(2, 1), "changed");
+}
+
+TEST_F(ListViewTableTest, ReorderMovesRowsAndKeysButNotTheSelection) {
+  std::array<RowKey, 3> keys{};
+  for (int i = 0; i < 3; ++i) {
+    const AppendedRow row = table_->appendKeyedRow();
+    keys[static_cast<std::size_t>(i)] = row.key;
+    table_->setKeyedCellText(row.key, 0, "r" + std::to_string(i));
+  }
+  selectInOrder({0});
+  const std::array<std::int32_t, 3> order = {2, 0, 1};
+  table_->reorderRows(order);
+  EXPECT_EQ(table_->cellText(0, 0), "r2");
+  EXPECT_EQ(table_->cellText(1, 0), "r0");
+  EXPECT_EQ(table_->cellText(2, 0), "r1");
+  EXPECT_EQ(table_->selectedRows(), (std::vector<std::int32_t>{0})) << "it now marks r2";
+  // A scan still filling row r0 writes where that row stands now.
+  table_->setKeyedCellText(keys[0], 1, "digest of r0");
+  EXPECT_EQ(table_->cellText(1, 1), "digest of r0");
+
+  table_->clearRows();
+  EXPECT_EQ(table_->rowCount(), 0);
+  EXPECT_EQ(table_->currentRow(), -1);
+  table_->setKeyedCellText(keys[1], 1, "gone");
+  EXPECT_EQ(table_->appendRow(), 0);
+  EXPECT_EQ(table_->cellText(0, 1), "") << "a cleared row's key writes nowhere";
+}
+
+}  // namespace
+}  // namespace tessvar::win32
