@@ -6,9 +6,6 @@
 
 #include <windows.h>
 
-// After windows.h, which it needs.
-#include <ole2.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,6 +18,7 @@
 #include "app/win32/main_window.h"
 #include "app/win32/win32_clipboard.h"
 #include "app/win32/win32_message_boxes.h"
+#include "app/win32/windowing.h"
 #include "results/memory_result_table.h"
 #include "scan/scan_job.h"
 
@@ -91,11 +89,7 @@ int main(int argc, char** argv) {
   const int repetitions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
   const Text pathList = pathListText(paths);
 
-  OleInitialize(nullptr);
-  INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
-                                ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES |
-                                    ICC_PROGRESS_CLASS | ICC_LISTVIEW_CLASSES};
-  InitCommonControlsEx(&controls);
+  win32::initialiseWindowing();
   win32::Win32MessageBoxes boxes;
   win32::Win32Clipboard clipboard;
   win32::MainWindow window(GetModuleHandleA(nullptr), boxes, clipboard);

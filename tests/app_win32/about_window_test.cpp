@@ -10,6 +10,7 @@
 
 #include "app/common/about_content.h"
 #include "app/win32/formatted_text_box.h"
+#include "app/win32/window_text.h"
 #include "base/ui_text.h"
 
 namespace tessvar::win32 {
@@ -88,19 +89,13 @@ RECT outerRect(HWND window) {
   return rect;
 }
 
-std::string textOf(HWND window) {
-  char buffer[1024] = {};
-  GetWindowTextA(window, buffer, sizeof buffer);
-  return buffer;
-}
-
 TEST_F(AboutWindowTest, IsAFixedModalWindowCentredOverItsOwner) {
   HWND seen = nullptr;
   ASSERT_TRUE(showDriven([&](HWND about) {
     seen = about;
     EXPECT_FALSE(IsWindowEnabled(owner_)) << "modal: the owner waits";
     EXPECT_EQ(GetWindow(about, GW_OWNER), owner_);
-    EXPECT_EQ(textOf(about), uiText(UiText::AboutTitle));
+    EXPECT_EQ(windowText(about), uiText(UiText::AboutTitle));
     const RECT outer = outerRect(about);
     EXPECT_EQ(outer.right - outer.left, kAboutWidth);
     EXPECT_EQ(outer.bottom - outer.top, kAboutHeight);
@@ -134,7 +129,7 @@ TEST_F(AboutWindowTest, IsAFixedModalWindowCentredOverItsOwner) {
       EXPECT_EQ(place.bottom, control.place.bottom) << windowClass;
     }
     const HWND ok = GetDlgItem(about, kAboutOkId);
-    EXPECT_EQ(textOf(ok), uiText(UiText::AboutOk));
+    EXPECT_EQ(windowText(ok), uiText(UiText::AboutOk));
     EXPECT_EQ(GetFocus(), ok);
     PostMessageA(about, WM_CLOSE, 0, 0);
   }));
@@ -209,7 +204,7 @@ TEST_F(AboutWindowTest, ShowsItsContentAgainAtEveryOpening) {
   for (int opening = 0; opening < 2; ++opening) {
     ASSERT_TRUE(showDriven([&](HWND about) {
       const HWND box = GetDlgItem(about, kAboutTextId);
-      EXPECT_EQ(textOf(box), aboutContent());
+      EXPECT_EQ(windowText(box), aboutContent());
       std::vector<Text> texts;
       for (const LaidOutRun& run : formattedTextLayout(box)) texts.push_back(run.text);
       shown.push_back(texts);

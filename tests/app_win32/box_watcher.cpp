@@ -1,13 +1,9 @@
 #include "app_win32/box_watcher.h"
 
+#include "app/win32/window_text.h"
+
 namespace tessvar::win32::testing {
 namespace {
-
-std::string textOf(HWND window) {
-  char buffer[4096] = {};
-  const int length = GetWindowTextA(window, buffer, sizeof buffer);
-  return std::string(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
-}
 
 BOOL CALLBACK findBox(HWND window, LPARAM found) {
   DWORD process = 0;
@@ -42,8 +38,8 @@ void BoxWatcher::watch(DWORD timeoutMs) {
     EnumWindows(&findBox, reinterpret_cast<LPARAM>(&box));
     if (box != nullptr) {
       seen_.seen = true;
-      seen_.title = textOf(box);
-      seen_.text = textOf(GetDlgItem(box, 0xFFFF));  // the message's static control
+      seen_.title = windowText(box);
+      seen_.text = windowText(GetDlgItem(box, 0xFFFF));  // the message's static control
       seen_.owner = GetWindow(box, GW_OWNER);
       PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
       return;

@@ -12,6 +12,7 @@
 #include "app/win32/drop_target.h"
 #include "app/win32/open_dialog.h"
 #include "app/win32/win32_clipboard.h"
+#include "app/win32/window_text.h"
 #include "app_win32/dropped_files.h"
 #include "app_win32/recording_boxes.h"
 #include "app_win32/window_test_support.h"
@@ -24,12 +25,6 @@ namespace {
 
 using testing::DroppedFiles;
 using testing::RecordingBoxes;
-
-Text windowText(HWND window) {
-  char buffer[1024] = {};
-  const int length = GetWindowTextA(window, buffer, sizeof buffer);
-  return Text(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
-}
 
 // A control's rectangle in the main window's client coordinates.
 RECT placeIn(HWND parent, HWND control) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "app/win32/window_text.h"
 #include "app_win32/window_test_support.h"
 #include "base/ui_text.h"
 
@@ -27,12 +28,6 @@ RECT placeInParent(HWND child) {
   return rect;
 }
 
-std::string textOf(HWND window) {
-  char buffer[512] = {};
-  GetWindowTextA(window, buffer, sizeof buffer);
-  return buffer;
-}
-
 int positionOf(HWND bar) { return static_cast<int>(SendMessageA(bar, PBM_GETPOS, 0, 0)); }
 
 class ProgressWindowTest : public ::testing::Test {
@@ -48,7 +43,7 @@ TEST_F(ProgressWindowTest, IsCreatedHiddenAsAFramelessTopmostToolWindow) {
   ASSERT_NE(window, nullptr);
   EXPECT_FALSE(progress_->isOpen());
   EXPECT_FALSE(IsWindowVisible(window));
-  EXPECT_EQ(textOf(window), uiText(UiText::ProgressTitle));
+  EXPECT_EQ(windowText(window), uiText(UiText::ProgressTitle));
   const auto style = static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE));
   const auto exStyle = static_cast<DWORD>(GetWindowLongPtrA(window, GWL_EXSTYLE));
   EXPECT_TRUE(style & WS_POPUP);
@@ -99,7 +94,7 @@ TEST_F(ProgressWindowTest, ControlsHaveTheirPlacesTextsAndRanges) {
     EXPECT_EQ(place.right, expected.place.right) << windowClass;
     EXPECT_EQ(place.bottom, expected.place.bottom) << windowClass;
   }
-  EXPECT_EQ(textOf(progress_->label()), uiText(UiText::ProgressInitialLabel));
+  EXPECT_EQ(windowText(progress_->label()), uiText(UiText::ProgressInitialLabel));
   for (HWND bar : {progress_->overallBar(), progress_->fileBar()}) {
     PBRANGE range{};
     SendMessageA(bar, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
@@ -119,7 +114,7 @@ TEST_F(ProgressWindowTest, OpenResetsWhatTheLastScanLeft) {
   progress_->setFile(70);
   progress_->close();
   progress_->open();
-  EXPECT_EQ(textOf(progress_->label()), uiText(UiText::ProgressInitialLabel));
+  EXPECT_EQ(windowText(progress_->label()), uiText(UiText::ProgressInitialLabel));
   EXPECT_EQ(positionOf(progress_->overallBar()), 0);
   EXPECT_EQ(positionOf(progress_->fileBar()), 0);
 }
@@ -138,7 +133,7 @@ TEST_F(ProgressWindowTest, AnotherThreadWritesWhileThisOneServesMessages) {
   const bool finished = testing::pumpUntil([&] { return done.load(); });
   scan.join();
   ASSERT_TRUE(finished);
-  EXPECT_EQ(textOf(progress_->label()), "scan label");
+  EXPECT_EQ(windowText(progress_->label()), "scan label");
   EXPECT_EQ(positionOf(progress_->overallBar()), 37);
   EXPECT_EQ(positionOf(progress_->fileBar()), 65);
 }

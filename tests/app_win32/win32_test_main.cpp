@@ -1,18 +1,15 @@
-// The window tests' entry: COM and OLE for drag and drop, the common controls, then GoogleTest.
+// The window tests' entry: OLE and the common controls as the program has them, then GoogleTest.
 #include <windows.h>
 
-// After windows.h, which they need.
-#include <commctrl.h>
+// After windows.h, which it needs.
 #include <gtest/gtest.h>
 #include <ole2.h>
 
+#include "app/win32/windowing.h"
+
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  OleInitialize(nullptr);
-  INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
-                                ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES |
-                                    ICC_PROGRESS_CLASS | ICC_LISTVIEW_CLASSES};
-  InitCommonControlsEx(&controls);
+  tessvar::win32::initialiseWindowing();
   const int result = RUN_ALL_TESTS();
   OleUninitialize();
   return result;

@@ -1,11 +1,9 @@
 #include "app/win32/desktop_program.h"
 
-#include <commctrl.h>
-#include <ole2.h>
-
 #include "app/win32/main_window.h"
 #include "app/win32/win32_clipboard.h"
 #include "app/win32/win32_message_boxes.h"
+#include "app/win32/windowing.h"
 #include "base/exit.h"
 #include "base/fault.h"
 #include "base/fault_report.h"
@@ -14,12 +12,7 @@
 namespace tessvar::win32 {
 
 void runDesktopProgram(HINSTANCE instance, const std::function<void(MainWindow&)>& afterShow) {
-  // Drag and drop, the clipboard and the open dialog want OLE on the GUI thread.
-  OleInitialize(nullptr);
-  INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
-                                ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES |
-                                    ICC_PROGRESS_CLASS | ICC_LISTVIEW_CLASSES};
-  InitCommonControlsEx(&controls);
+  initialiseWindowing();
   registerExitCleanup(&releaseScanSlots);
   // The report box runs on whichever thread raised the fault; that thread ends the process
   // once it is dismissed.

@@ -9,6 +9,7 @@
 #include "app/common/simple_html.h"
 #include "app/win32/song_font.h"
 #include "app/win32/window_class.h"
+#include "app/win32/window_text.h"
 #include "base/text_convert.h"
 
 namespace tessvar::win32 {
@@ -79,13 +80,6 @@ struct Box {
 };
 
 Box* boxOf(HWND window) { return reinterpret_cast<Box*>(GetWindowLongPtrA(window, GWLP_USERDATA)); }
-
-Text windowText(HWND window) {
-  Text text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-  text.resize(
-      static_cast<std::size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
 
 // Bold is the regular face drawn twice, a pixel apart: it keeps the regular advances and is one
 // pixel wider in all, where a synthesised bold face grows a pixel a character and the about

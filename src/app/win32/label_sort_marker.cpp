@@ -1,13 +1,9 @@
 #include "app/win32/label_sort_marker.h"
 
+#include "app/win32/window_text.h"
+
 namespace tessvar::win32 {
 
-Text LabelSortMarker::text() const {
-  const int length = GetWindowTextLengthA(label_);
-  Text text(static_cast<std::size_t>(length) + 1, '\0');
-  const int copied = GetWindowTextA(label_, text.data(), length + 1);
-  text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
-  return text;
-}
+Text LabelSortMarker::text() const { return windowText(label_); }
 
 }  // namespace tessvar::win32

@@ -61,6 +61,12 @@ constexpr std::array<ColumnHeader, 7> kColumns = {{
     {UiText::ColumnPath, 180},
 }};
 
+// Where the frame stands when it is centred on the screen.
+POINT centredOrigin() {
+  return {(GetSystemMetrics(SM_CXSCREEN) - MainWindow::kOuterWidth) / 2,
+          (GetSystemMetrics(SM_CYSCREEN) - MainWindow::kOuterHeight) / 2};
+}
+
 void resize(HWND control, int width, int height) {
   SetWindowPos(control, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -74,11 +80,10 @@ MainWindow::MainWindow(HINSTANCE instance, MessageBoxes& boxes, Clipboard& clipb
   smallIcon_ = createWindowIcon(16);
   progress_ = std::make_unique<ProgressWindow>(instance);
   registerWindowClassOnce(instance, kWindowClass, &MainWindow::procedure, bigIcon_, smallIcon_);
-  const int left = (GetSystemMetrics(SM_CXSCREEN) - kOuterWidth) / 2;
-  const int top = (GetSystemMetrics(SM_CYSCREEN) - kOuterHeight) / 2;
+  const POINT origin = centredOrigin();
   CreateWindowExA(0, kWindowClass, uiText(UiText::MainWindowTitle).c_str(),
-                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, left, top, kOuterWidth, kOuterHeight,
-                  nullptr, nullptr, instance, this);
+                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, origin.x, origin.y, kOuterWidth,
+                  kOuterHeight, nullptr, nullptr, instance, this);
   if (window_ == nullptr) raiseFault(kFaultPlatform, "CreateWindowEx: " + lastSystemErrorText());
   setUiThreadWindow(window_);
 }
@@ -171,35 +176,37 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(window_, message, wParam, lParam);
 }
 
+HWND MainWindow::createChild(const char* className, const Text& text, DWORD style, DWORD exStyle,
+                             int left, int top, int width, int height, int id) {
+  const HWND control = CreateWindowExA(
+      exStyle, className, text.c_str(), WS_CHILD | WS_CLIPSIBLINGS | style, left, top, width,
+      height, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+  if (control == nullptr) raiseFault(kFaultPlatform, "CreateWindowEx: " + lastSystemErrorText());
+  SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(songFont()), FALSE);
+  return control;
+}
+
 void MainWindow::createControls() {
-  const auto child = [this](const char* className, const Text& text, DWORD style, DWORD exStyle,
-                            int left, int top, int width, int height, int id) {
-    const HWND control = CreateWindowExA(
-        exStyle, className, text.c_str(), WS_CHILD | WS_CLIPSIBLINGS | style, left, top, width,
-        height, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
-    if (control == nullptr) raiseFault(kFaultPlatform, "CreateWindowEx: " + lastSystemErrorText());
-    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(songFont()), FALSE);
-    return control;
-  };
   // Siblings created first lie on top: the check boxes and labels above the toolbar's free
   // end, the list and the text view above the tab control.
   const DWORD checkBox = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
-  child("BUTTON", uiText(UiText::CheckLowercase), checkBox, 0, 176, 7, 96, 24, kCheckLowercaseId);
-  child("BUTTON", uiText(UiText::CheckMd5), checkBox, 0, 292, 7, 64, 24, kCheckMd5Id);
-  child("BUTTON", uiText(UiText::CheckSha1), checkBox, 0, 376, 7, 72, 24, kCheckSha1Id);
+  createChild("BUTTON", uiText(UiText::CheckLowercase), checkBox, 0, 176, 7, 96, 24,
+              kCheckLowercaseId);
+  createChild("BUTTON", uiText(UiText::CheckMd5), checkBox, 0, 292, 7, 64, 24, kCheckMd5Id);
+  createChild("BUTTON", uiText(UiText::CheckSha1), checkBox, 0, 376, 7, 72, 24, kCheckSha1Id);
   SendMessageA(control(kCheckMd5Id), BM_SETCHECK, BST_CHECKED, 0);
   SendMessageA(control(kCheckSha1Id), BM_SETCHECK, BST_CHECKED, 0);
-  child("STATIC", uiText(UiText::HintLabel), WS_VISIBLE, 0, 176, 28, 352, 24, kHintLabelId);
-  child("STATIC", uiText(UiText::SortMarkerInitial), 0, 0, 912, 16, 64, 24, kSortLabelId);
+  createChild("STATIC", uiText(UiText::HintLabel), WS_VISIBLE, 0, 176, 28, 352, 24, kHintLabelId);
+  createChild("STATIC", uiText(UiText::SortMarkerInitial), 0, 0, 912, 16, 64, 24, kSortLabelId);
 
   createResultList();
-  const HWND textView =
-      child("EDIT", Text(), WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
-            WS_EX_CLIENTEDGE, kTabLeft + 11, kTabTop + 32, 1024, 312, kTextViewId);
+  const HWND textView = createChild(
+      "EDIT", Text(), WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
+      WS_EX_CLIENTEDGE, kTabLeft + 11, kTabTop + 32, 1024, 312, kTextViewId);
   SendMessageA(textView, EM_SETLIMITTEXT, 0, 0);
 
   const HWND tab =
-      child(WC_TABCONTROLA, Text(), WS_VISIBLE, 0, kTabLeft, kTabTop, 1048, 352, kTabId);
+      createChild(WC_TABCONTROLA, Text(), WS_VISIBLE, 0, kTabLeft, kTabTop, 1048, 352, kTabId);
   for (const UiText page : {UiText::TabList, UiText::TabText}) {
     TCITEMA item{};
     item.mask = TCIF_TEXT;
@@ -210,7 +217,8 @@ void MainWindow::createControls() {
 
   createToolbar();
 
-  const HWND status = child(STATUSCLASSNAMEA, Text(), WS_VISIBLE, 0, 0, 0, 0, 0, kStatusBarId);
+  const HWND status =
+      createChild(STATUSCLASSNAMEA, Text(), WS_VISIBLE, 0, 0, 0, 0, 0, kStatusBarId);
   const std::array<int, 2> rightEdges = {600, 600 + 1280};
   SendMessageA(status, SB_SETPARTS, rightEdges.size(), reinterpret_cast<LPARAM>(rightEdges.data()));
   SendMessageA(status, SB_SETMINHEIGHT, 20, 0);
@@ -240,13 +248,9 @@ void MainWindow::createControls() {
 }
 
 void MainWindow::createResultList() {
-  const HWND list = CreateWindowExA(
-      WS_EX_STATICEDGE, WC_LISTVIEWA, "",
-      WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE | WS_TABSTOP | LVS_REPORT, kTabLeft + 11,
-      kTabTop + 32, 1021, 306, window_,
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kResultListId)), instance_, nullptr);
-  if (list == nullptr) raiseFault(kFaultPlatform, "CreateWindowEx: " + lastSystemErrorText());
-  SendMessageA(list, WM_SETFONT, reinterpret_cast<WPARAM>(songFont()), FALSE);
+  const HWND list =
+      createChild(WC_LISTVIEWA, Text(), WS_VISIBLE | WS_TABSTOP | LVS_REPORT, WS_EX_STATICEDGE,
+                  kTabLeft + 11, kTabTop + 32, 1021, 306, kResultListId);
   const LPARAM extended = LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_FLATSB;
   SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, static_cast<WPARAM>(extended), extended);
   SendMessageA(list, LVM_SETTEXTCOLOR, 0, RGB(0, 0, 0));
@@ -264,14 +268,10 @@ void MainWindow::createResultList() {
 }
 
 void MainWindow::createToolbar() {
-  const HWND toolbar = CreateWindowExA(
-      0, TOOLBARCLASSNAMEA, "",
-      WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_NORESIZE |
-          CCS_NODIVIDER | CCS_NOPARENTALIGN,
-      0, 0, 502, 28, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kToolbarId)), instance_,
-      nullptr);
-  if (toolbar == nullptr) raiseFault(kFaultPlatform, "CreateWindowEx: " + lastSystemErrorText());
-  SendMessageA(toolbar, WM_SETFONT, reinterpret_cast<WPARAM>(songFont()), FALSE);
+  const HWND toolbar = createChild(TOOLBARCLASSNAMEA, Text(),
+                                   WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_NORESIZE |
+                                       CCS_NODIVIDER | CCS_NOPARENTALIGN,
+                                   0, 0, 0, 502, 28, kToolbarId);
   SendMessageA(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
   toolbarImages_ = createToolbarImages();
   SendMessageA(toolbar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(toolbarImages_));
@@ -363,9 +363,8 @@ void MainWindow::showPage(int page) {
 }
 
 void MainWindow::showCentred() {
-  const int left = (GetSystemMetrics(SM_CXSCREEN) - kOuterWidth) / 2;
-  const int top = (GetSystemMetrics(SM_CYSCREEN) - kOuterHeight) / 2;
-  SetWindowPos(window_, nullptr, left, top, kOuterWidth, kOuterHeight, SWP_NOZORDER);
+  const POINT origin = centredOrigin();
+  SetWindowPos(window_, nullptr, origin.x, origin.y, kOuterWidth, kOuterHeight, SWP_NOZORDER);
   ShowWindow(window_, SW_SHOW);
   UpdateWindow(window_);
 }

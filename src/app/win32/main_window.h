@@ -85,6 +85,9 @@ class MainWindow {
  private:
   static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+  // A child control with the program's font; one that cannot be made is a platform fault.
+  HWND createChild(const char* className, const Text& text, DWORD style, DWORD exStyle, int left,
+                   int top, int width, int height, int id);
   void createControls();
   void createToolbar();
   void createResultList();

@@ -6,6 +6,13 @@ void RedrawThrottle::setRedraw(bool on) {
   for (const HWND window : windows_) SendMessageA(window, WM_SETREDRAW, on ? TRUE : FALSE, 0);
 }
 
+void RedrawThrottle::drawAll() {
+  for (const HWND window : windows_) {
+    RedrawWindow(window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  }
+}
+
 void RedrawThrottle::hold() {
   if (held_) return;
   held_ = true;
@@ -15,10 +22,7 @@ void RedrawThrottle::hold() {
 void RedrawThrottle::tick() {
   if (!held_) return;
   setRedraw(true);
-  for (const HWND window : windows_) {
-    RedrawWindow(window, nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  }
+  drawAll();
   setRedraw(false);
 }
 
@@ -26,10 +30,7 @@ void RedrawThrottle::release() {
   if (!held_) return;
   held_ = false;
   setRedraw(true);
-  for (const HWND window : windows_) {
-    RedrawWindow(window, nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  }
+  drawAll();
 }
 
 }  // namespace tessvar::win32

@@ -27,6 +27,7 @@ class RedrawThrottle {
 
  private:
   void setRedraw(bool on);
+  void drawAll();
   std::vector<HWND> windows_;
   bool held_ = false;
 };

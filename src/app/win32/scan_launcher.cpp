@@ -26,7 +26,7 @@ void ScanLauncher::launch(const Text& pathList) {
   try {
     std::thread([this] {
       SentResultTable table(ports_.table);
-      SentScanView view(ports_.view, [this] { closeProgressRequested(); });
+      SentScanView view(ports_.view);
       ScanHost host{table, view, ports_.options, ports_.boxes, {}};
       runScanJob(host);
       postToUiThread([this] { scanThreadDone(); });

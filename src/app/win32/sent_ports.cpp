@@ -74,6 +74,8 @@ void SentScanView::rebuildTextView() {
   runOnUiThread([&] { view_.rebuildTextView(); });
 }
 
-void SentScanView::closeProgressWindow() { postToUiThread(closeProgress_); }
+void SentScanView::closeProgressWindow() {
+  postToUiThread([&view = view_] { view.closeProgressWindow(); });
+}
 
 }  // namespace tessvar::win32

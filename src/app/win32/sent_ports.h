@@ -2,8 +2,6 @@
 // The ports a scan thread uses: each call is sent to the GUI thread and returns when the GUI
 // thread has carried it out, except the close of the progress window, which is posted.
 
-#include <functional>
-
 #include "base/result_table.h"
 #include "base/scan_ports.h"
 
@@ -28,12 +26,11 @@ class SentResultTable final : public ResultTable {
   ResultTable& table_;
 };
 
-// The windows' ScanView, for a scan thread; `closeProgress` is posted to the GUI thread.
+// The windows' ScanView, for a scan thread; the close of the progress window is posted.
 // Any thread.
 class SentScanView final : public ScanView {
  public:
-  SentScanView(ScanView& guiView, std::function<void()> closeProgress)
-      : view_(guiView), closeProgress_(std::move(closeProgress)) {}
+  explicit SentScanView(ScanView& guiView) : view_(guiView) {}
 
   void setOverallProgress(std::int32_t percent) override;
   void setFileProgress(std::int32_t percent) override;
@@ -45,7 +42,6 @@ class SentScanView final : public ScanView {
 
  private:
   ScanView& view_;
-  std::function<void()> closeProgress_;
 };
 
 }  // namespace tessvar::win32
