@@ -399,21 +399,12 @@ void MainWindow::onOpenFileButton() {
 }
 
 void MainWindow::onToolbarButton(int index) {
-  switch (index) {
-    case 0:
-      onOpenFileButton();
-      break;
-    case 1:
-      copySelectedRows(*table_, clipboard_, boxes_);
-      break;
-    case 2:
-      saveResultsToLog(*table_, boxes_, programDirectory());
-      break;
-    case 3:
-      showAboutWindow();
-      break;
-    default:
-      break;
+  // Beyond the open dialog, the buttons run commands of the popup menu.
+  constexpr std::array<int, 3> kMenuCommands = {kMenuCopySelected, kMenuSaveToFile, kMenuAbout};
+  if (index == 0) {
+    onOpenFileButton();
+  } else if (index > 0 && index <= static_cast<int>(kMenuCommands.size())) {
+    runMenuCommand(kMenuCommands[static_cast<std::size_t>(index - 1)]);
   }
 }
 
@@ -438,7 +429,7 @@ void MainWindow::onResultListRightClick() {
   if (command != 0) runMenuCommand(command);
 }
 
-void MainWindow::onResultListDoubleClick() { copySelectedRows(*table_, clipboard_, boxes_); }
+void MainWindow::onResultListDoubleClick() { runMenuCommand(kMenuCopySelected); }
 
 void MainWindow::onResultHeaderClick(int column) {
   tessvar::onResultHeaderClick(*table_, *sortMarker_, column);
