@@ -34,6 +34,10 @@ class ReadOnlyFile {
   std::optional<std::size_t> readAt(std::int64_t offset, void* buffer, std::size_t size);
 
  private:
+  // One read of the platform at the current position, up to `size` bytes (fewer is no error);
+  // 0 at the end, nothing on an error.
+  std::optional<std::size_t> readOnce(char* bytes, std::size_t size);
+
   std::intptr_t handle_;
   bool atEnd_ = false;
   std::int64_t position_ = 0;

@@ -55,28 +55,12 @@ std::optional<std::int64_t> ReadOnlyFile::length() const {
   return static_cast<std::int64_t>(st.st_size);
 }
 
-std::optional<std::size_t> ReadOnlyFile::read(void* buffer, std::size_t size) {
-  if (!isOpen()) return std::nullopt;
-  if (atEnd_) return 0;
-  auto* bytes = static_cast<char*>(buffer);
-  const int fd = static_cast<int>(handle_);
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t got = ::read(fd, bytes + done, size - done);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return std::nullopt;
-    }
-    done += static_cast<std::size_t>(got);
-    const bool shortAtExpectedEnd =
-        got > 0 && done < size && position_ + static_cast<std::int64_t>(done) == expectedLength_;
-    if (got == 0 || shortAtExpectedEnd) {
-      atEnd_ = true;
-      break;
-    }
+std::optional<std::size_t> ReadOnlyFile::readOnce(char* bytes, std::size_t size) {
+  for (;;) {
+    const ssize_t got = ::read(static_cast<int>(handle_), bytes, size);
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) return std::nullopt;
   }
-  position_ += static_cast<std::int64_t>(done);
-  return done;
 }
 
 std::optional<std::size_t> ReadOnlyFile::readAt(std::int64_t offset, void* buffer,

@@ -37,25 +37,11 @@ std::optional<std::int64_t> ReadOnlyFile::length() const {
   return static_cast<std::int64_t>(size.QuadPart);
 }
 
-std::optional<std::size_t> ReadOnlyFile::read(void* buffer, std::size_t size) {
-  if (!isOpen()) return std::nullopt;
-  if (atEnd_) return 0;
-  auto* bytes = static_cast<char*>(buffer);
-  std::size_t done = 0;
-  while (done < size) {
-    DWORD got = 0;
-    const DWORD piece = static_cast<DWORD>(std::min(size - done, kMaxPiece));
-    if (!ReadFile(asHandle(handle_), bytes + done, piece, &got, nullptr)) return std::nullopt;
-    done += got;
-    const bool shortAtExpectedEnd =
-        got > 0 && done < size && position_ + static_cast<std::int64_t>(done) == expectedLength_;
-    if (got == 0 || shortAtExpectedEnd) {
-      atEnd_ = true;
-      break;
-    }
-  }
-  position_ += static_cast<std::int64_t>(done);
-  return done;
+std::optional<std::size_t> ReadOnlyFile::readOnce(char* bytes, std::size_t size) {
+  DWORD got = 0;
+  const DWORD piece = static_cast<DWORD>(std::min(size, kMaxPiece));
+  if (!ReadFile(asHandle(handle_), bytes, piece, &got, nullptr)) return std::nullopt;
+  return static_cast<std::size_t>(got);
 }
 
 std::optional<std::size_t> ReadOnlyFile::readAt(std::int64_t offset, void* buffer,
