@@ -38,7 +38,10 @@ class ScanRun {
   ScanSummary run(const TextList& paths) {
     const std::int32_t n = paths.count();
     for (std::int32_t i = 1; i <= n; ++i) {
-      if (!scanPath(paths.item(i), i, n)) return endByFailure();
+      if (!scanPath(paths.item(i), i, n)) {
+        summary_.pathsNotScanned = n - i;
+        return endByFailure();
+      }
     }
     return endNormally();
   }
@@ -48,8 +51,9 @@ class ScanRun {
   bool scanPath(const Text& path, std::int32_t i, std::int32_t n) {
     const FileFacts facts = queryFileFacts(path);
     // Only regular files: a FIFO would block the open and a device may never end.
-    if (!facts.regularFile || facts.attributes < 0 ||
-        (facts.attributes & kAttributeDirectory) != 0) {
+    if (const char* reason = skipReason(facts)) {
+      ++summary_.pathsSkipped;
+      if (host_.pathSkipped) host_.pathSkipped(path, reason);
       return true;
     }
     host_.view.setOverallProgress(truncatedPercent(i, n));
@@ -64,6 +68,14 @@ class ScanRun {
     if (host_.options.sha1Wanted()) sha1Pass(path, row);
     ++summary_.filesDone;
     return true;
+  }
+
+  // Why a path gets no row, or null for a file to scan.
+  static const char* skipReason(const FileFacts& facts) {
+    if (facts.attributes < 0) return "vanished before it was read";
+    if ((facts.attributes & kAttributeDirectory) != 0) return "is a folder";
+    if (!facts.regularFile) return "not a regular file";
+    return nullptr;
   }
 
   RowKey addRow(const Text& path, const FileFacts& facts) {
@@ -89,6 +101,10 @@ class ScanRun {
         file.isOpen() ? file.read(buffer(), kMd5ChunkSize) : std::nullopt;
     setCell(row, ResultColumn::Version,
             queryFileVersion(path, file, bufferText(first.value_or(0))));
+    if (!file.isOpen() && host_.openFailure == OpenFailure::ReportAndGoOn) {
+      fileFailed(path, file.openError().c_str());
+      return true;
+    }
     if (!file.isOpen()) {
       if (host_.fileFailed) host_.fileFailed(path, file.openError());
       showMessageBox(host_.boxes, openFailedText(path), kBoxNoIcon, uiText(UiText::TitleInfo),

@@ -12,6 +12,12 @@
 
 namespace tessvar {
 
+// What a scan does at a file that cannot be opened.
+enum class OpenFailure {
+  StopScan,      // the window's rule: a box, the status names the file, no later path is scanned
+  ReportAndGoOn  // the command line's rule: told through fileFailed, the scan goes on
+};
+
 // Everything a scan reaches outside the core.
 struct ScanHost {
   ResultTable& table;
@@ -20,6 +26,12 @@ struct ScanHost {
   MessageBoxes& boxes;
   // Told of every file whose digest could not be computed, with the reason; may be empty.
   std::function<void(const Text& path, const Text& reason)> fileFailed;
+  // Told of every listed path that gets no row (a folder, a special file, a path that is gone),
+  // with the reason; may be empty.
+  std::function<void(const Text& path, const Text& reason)> pathSkipped = {};
+  OpenFailure openFailure = OpenFailure::StopScan;
+  // Files hashed at once ahead of the one shown; 0 takes one per core.
+  std::int32_t workers = 0;
 };
 
 // How a scan ended.
@@ -27,6 +39,8 @@ struct ScanSummary {
   bool completed = false;      // all paths handled; false when a file could not be opened
   std::int32_t filesDone = 0;  // rows added
   std::int32_t filesFailed = 0;
+  std::int32_t pathsSkipped = 0;     // listed paths that got no row
+  std::int32_t pathsNotScanned = 0;  // paths after the file the scan stopped at
 };
 
 inline constexpr std::int32_t kMd5ChunkSize = 3145728;  // 3 MiB
