@@ -8,7 +8,8 @@ std::optional<std::size_t> ReadOnlyFile::read(void* buffer, std::size_t size) {
   auto* bytes = static_cast<char*>(buffer);
   std::size_t done = 0;
   while (done < size) {
-    const std::optional<std::size_t> got = readOnce(bytes + done, size - done);
+    const std::optional<std::size_t> got =
+        readOnce(bytes + done, size - done, position_ + static_cast<std::int64_t>(done));
     if (!got) return std::nullopt;
     done += *got;
     const bool shortAtExpectedEnd =

@@ -9,6 +9,23 @@
 
 namespace tessvar {
 
+// What tells one state of a file from another: its length, last write and identity. Fields a
+// platform cannot give stay 0.
+struct FileState {
+  std::int64_t size = -1;
+  std::int64_t modifiedNs = 0;  // last write, in the platform's time base
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+
+  // True when both describe the same file with the same length and last write; an identity
+  // that either side lacks is not compared. Any thread.
+  bool sameAs(const FileState& other) const {
+    const bool identityKnown = inode != 0 && other.inode != 0;
+    return size == other.size && modifiedNs == other.modifiedNs &&
+           (!identityKnown || (device == other.device && inode == other.inode));
+  }
+};
+
 class ReadOnlyFile {
  public:
   // Opens `path` (system code page) for reading; an empty path fails. Any thread.
@@ -23,6 +40,8 @@ class ReadOnlyFile {
   const Text& openError() const { return openError_; }
   // The file's length in bytes, or nothing when it cannot be taken. Any thread.
   std::optional<std::int64_t> length() const;
+  // The open file's state now, or nothing when it cannot be taken. Any thread.
+  std::optional<FileState> state() const;
   // Reads from the current position until `size` bytes or the end of the file; the count read
   // (0 at the end), or nothing on a read error. Interrupted reads are retried, and once the end
   // has been seen no further system call is made. Any thread.
@@ -34,9 +53,9 @@ class ReadOnlyFile {
   std::optional<std::size_t> readAt(std::int64_t offset, void* buffer, std::size_t size);
 
  private:
-  // One read of the platform at the current position, up to `size` bytes (fewer is no error);
-  // 0 at the end, nothing on an error.
-  std::optional<std::size_t> readOnce(char* bytes, std::size_t size);
+  // One read of the platform at `offset`, the current position, up to `size` bytes (fewer is
+  // no error); 0 at the end, nothing on an error.
+  std::optional<std::size_t> readOnce(char* bytes, std::size_t size, std::int64_t offset);
 
   std::intptr_t handle_;
   bool atEnd_ = false;

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "base/file_state_posix.h"
 #include "base/new_file.h"
 #include "base/read_only_file.h"
 
@@ -55,7 +56,15 @@ std::optional<std::int64_t> ReadOnlyFile::length() const {
   return static_cast<std::int64_t>(st.st_size);
 }
 
-std::optional<std::size_t> ReadOnlyFile::readOnce(char* bytes, std::size_t size) {
+std::optional<FileState> ReadOnlyFile::state() const {
+  struct stat st {};
+  if (!isOpen() || ::fstat(static_cast<int>(handle_), &st) != 0) return std::nullopt;
+  return fileStateOf(st);
+}
+
+// Reads at the descriptor's own position, which only these reads move (the positioned reads
+// leave it alone), so `offset` is where it stands already.
+std::optional<std::size_t> ReadOnlyFile::readOnce(char* bytes, std::size_t size, std::int64_t) {
   for (;;) {
     const ssize_t got = ::read(static_cast<int>(handle_), bytes, size);
     if (got >= 0) return static_cast<std::size_t>(got);

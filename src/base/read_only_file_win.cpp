@@ -37,10 +37,32 @@ std::optional<std::int64_t> ReadOnlyFile::length() const {
   return static_cast<std::int64_t>(size.QuadPart);
 }
 
-std::optional<std::size_t> ReadOnlyFile::readOnce(char* bytes, std::size_t size) {
+std::optional<FileState> ReadOnlyFile::state() const {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!isOpen() || !GetFileInformationByHandle(asHandle(handle_), &info)) return std::nullopt;
+  const auto high = [](DWORD h, DWORD l) {
+    return (static_cast<std::uint64_t>(h) << 32) | static_cast<std::uint64_t>(l);
+  };
+  return FileState{static_cast<std::int64_t>(high(info.nFileSizeHigh, info.nFileSizeLow)),
+                   static_cast<std::int64_t>(high(info.ftLastWriteTime.dwHighDateTime,
+                                                  info.ftLastWriteTime.dwLowDateTime)),
+                   info.dwVolumeSerialNumber, high(info.nFileIndexHigh, info.nFileIndexLow)};
+}
+
+// Reads at the position this object keeps rather than the handle's own: a positioned read
+// elsewhere (the version reader's) moves the handle's position on a synchronous handle.
+std::optional<std::size_t> ReadOnlyFile::readOnce(char* bytes, std::size_t size,
+                                                  std::int64_t offset) {
   DWORD got = 0;
   const DWORD piece = static_cast<DWORD>(std::min(size, kMaxPiece));
-  if (!ReadFile(asHandle(handle_), bytes, piece, &got, nullptr)) return std::nullopt;
+  OVERLAPPED at{};
+  const auto position = static_cast<std::uint64_t>(offset);
+  at.Offset = static_cast<DWORD>(position & 0xFFFFFFFFu);
+  at.OffsetHigh = static_cast<DWORD>(position >> 32);
+  if (!ReadFile(asHandle(handle_), bytes, piece, &got, &at)) {
+    if (GetLastError() == ERROR_HANDLE_EOF) return 0;
+    return std::nullopt;
+  }
   return static_cast<std::size_t>(got);
 }
 

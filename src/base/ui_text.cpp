@@ -91,6 +91,10 @@ constexpr std::array<std::string_view, kCount> kSources = {
     ">官方网站 检测新版本</a>",
     "无法启动检测线程，这批文件没有检测。",
     "宋体",
+    "检测完成，但有",
+    "个文件未能完整读取（读取出错或读取时被改动），其摘要留空",
+    "，其后",
+    "个路径未检测",
 };
 
 std::array<Text, kCount> convertAll() {

@@ -88,6 +88,10 @@ enum class UiText {
   AboutContentTail,
   ScanThreadFailed,
   FontSong,
+  ScanDoneFailedPrefix,
+  ScanDoneFailedSuffix,
+  NotScannedPrefix,
+  NotScannedSuffix,
   Count
 };
 

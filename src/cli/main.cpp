@@ -37,6 +37,7 @@ struct Arguments {
   bool lower = false;
   bool log = false;
   std::string sort;
+  std::int32_t jobs = 0;
 };
 
 struct SortRequest {
@@ -78,6 +79,7 @@ int run(const Arguments& args, OutputFormat format, std::optional<SortRequest> s
   ScanHost scanHost{host.table(), host, host, host, [](const Text& path, const Text& reason) {
                       std::fprintf(stderr, "ffp: %s: %s\n", path.c_str(), reason.c_str());
                     }};
+  scanHost.workers = args.jobs;
   const ScanSummary summary = runScanJobOnPaths(TextList(expanded.paths), scanHost);
 
   if (sort) {
@@ -114,6 +116,9 @@ int main(int argc, char** argv) {
   app.add_flag("--no-md5", args.noMd5, "Skip the MD5 digest and the version text");
   app.add_flag("--no-sha1", args.noSha1, "Skip the SHA-1 digest");
   app.add_flag("--lower", args.lower, "Digests in lowercase (uppercase by default)");
+  app.add_option("-j,--jobs", args.jobs,
+                 "Files read at once (default: one per core; 1 reads one file at a time)")
+      ->check(CLI::Range(1, 256));
   app.add_flag("--log", args.log, "Also write the log file next to the program");
   app.add_option("--sort", args.sort,
                  "Sort the rows by name, md5, sha1, size, time or version; :asc (default) or "

@@ -37,6 +37,7 @@ struct FileFacts {
   bool regularFile = false;      // a file whose contents can be read to an end
   std::int64_t size = -1;        // bytes, or -1 when the path cannot be found
   LocalDateTime modified = kFallbackModifiedTime;
+  FileState state;  // what the digest pass compares the open file against
 };
 
 // The facts of `path` (symbolic links followed). Any thread.

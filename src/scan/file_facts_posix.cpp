@@ -5,6 +5,7 @@
 #include <ctime>
 #include <vector>
 
+#include "base/file_state_posix.h"
 #include "scan/file_facts.h"
 
 namespace tessvar {
@@ -63,6 +64,7 @@ FileFacts queryFileFacts(const Text& path) {
   facts.regularFile = S_ISREG(st.st_mode);
   facts.size = static_cast<std::int64_t>(st.st_size);
   facts.modified = localTimeOf(st.st_mtim.tv_sec);
+  facts.state = fileStateOf(st);
   return facts;
 }
 

@@ -33,6 +33,10 @@ FileFacts queryFileFacts(const Text& path) {
   facts.size = static_cast<std::int64_t>((static_cast<std::uint64_t>(entry.nFileSizeHigh) << 32) |
                                          entry.nFileSizeLow);
   facts.modified = localTimeOf(entry.ftLastWriteTime);
+  facts.state.size = facts.size;
+  facts.state.modifiedNs = static_cast<std::int64_t>(
+      (static_cast<std::uint64_t>(entry.ftLastWriteTime.dwHighDateTime) << 32) |
+      entry.ftLastWriteTime.dwLowDateTime);
   facts.regularFile = (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
   return facts;
 }

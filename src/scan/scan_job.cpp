@@ -1,44 +1,38 @@
 #include "scan/scan_job.h"
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/ascii_case.h"
 #include "base/percent.h"
-#include "base/read_only_file.h"
 #include "base/text_list.h"
 #include "base/ui_text.h"
 #include "digest/file_digest.h"
-#include "digest/md5_context.h"
 #include "scan/com_scope.h"
 #include "scan/file_facts.h"
+#include "scan/file_hasher.h"
+#include "scan/hash_ahead.h"
 #include "scan/scan_slots.h"
 
 namespace tessvar {
 namespace {
 
-// The per-file bar of the view, as the provider digest's progress sink.
-class FileProgressBar final : public ProgressBar {
- public:
-  explicit FileProgressBar(ScanView& view) : view_(view) {}
-  void setPosition(std::int32_t percent) override { view_.setFileProgress(percent); }
+constexpr std::int64_t kProviderChunk = kProviderChunkSize;
 
- private:
-  ScanView& view_;
-};
-
-// One scan: its host, its MD5 context and its one chunk buffer.
+// One scan: the pool that reads ahead, and the requests that show each file in list order.
 class ScanRun {
  public:
-  explicit ScanRun(ScanHost& host) : host_(host), fileBar_(host.view) {}
+  ScanRun(const TextList& paths, ScanHost& host)
+      : paths_(paths), host_(host), ahead_(paths, HashAhead::workerCount(host.workers)) {}
 
-  ScanSummary run(const TextList& paths) {
-    const std::int32_t n = paths.count();
+  ScanSummary run() {
+    const std::int32_t n = paths_.count();
     for (std::int32_t i = 1; i <= n; ++i) {
-      if (!scanPath(paths.item(i), i, n)) {
+      const bool goOn = showPath(i, n);
+      ahead_.release(i);
+      if (!goOn) {
         summary_.pathsNotScanned = n - i;
         return endByFailure();
       }
@@ -47,35 +41,118 @@ class ScanRun {
   }
 
  private:
-  // False when the file could not be opened for its MD5 pass: the scan ends there.
-  bool scanPath(const Text& path, std::int32_t i, std::int32_t n) {
-    const FileFacts facts = queryFileFacts(path);
-    // Only regular files: a FIFO would block the open and a device may never end.
-    if (const char* reason = skipReason(facts)) {
+  // False when the file could not be opened for its MD5 pass and the scan stops there.
+  bool showPath(std::int32_t i, std::int32_t n) {
+    const Text& path = paths_.item(i);
+    const FileFacts& facts = ahead_.factsOf(i);
+    if (!ahead_.scanned(i)) {
       ++summary_.pathsSkipped;
-      if (host_.pathSkipped) host_.pathSkipped(path, reason);
+      if (host_.pathSkipped) host_.pathSkipped(path, skipReason(facts));
       return true;
     }
     host_.view.setOverallProgress(truncatedPercent(i, n));
     setCurrentFilePath(path);
     const RowKey row = addRow(path, facts);
-    wholeFileInBuffer_.reset();
     showActivity(uiText(UiText::ScanningMd5) + path);
-    if (host_.options.md5Wanted() && !md5Pass(path, row, facts.size)) {
-      failedPath_ = path;
-      return false;
+    bool reported = false;
+    md5Wanted_ = host_.options.md5Wanted();
+    ahead_.setWanted({md5Wanted_, sha1Wanted_});
+    if (md5Wanted_) {
+      const PathResult& result = resultWith(i, path, facts, {true, false}, row);
+      if (!result.hashed.opened) {
+        if (host_.openFailure == OpenFailure::StopScan) return stopAt(path, result.hashed);
+        reported = fileFailed(path, result.hashed.openError);
+      } else {
+        host_.view.setFileProgress(0);
+        if (result.hashed.md5.empty()) {
+          reported = fileFailed(path, result.hashed.failure);
+        } else {
+          setCell(row, ResultColumn::Md5,
+                  inAsciiCase(result.hashed.md5, host_.options.lowercaseWanted()));
+        }
+      }
     }
-    if (host_.options.sha1Wanted()) sha1Pass(path, row);
+    sha1Wanted_ = host_.options.sha1Wanted();
+    ahead_.setWanted({md5Wanted_, sha1Wanted_});
+    if (sha1Wanted_) {
+      showActivity(uiText(UiText::ScanningSha1) + path);
+      const bool lowercase = host_.options.lowercaseWanted();
+      const PathResult& result = resultWith(i, path, facts, {false, true});
+      showSha1Progress(result.hashed);
+      if (result.hashed.sha1.empty() && !reported) {
+        fileFailed(path, result.hashed.opened ? result.hashed.failure : result.hashed.openError);
+      }
+      setCell(row, ResultColumn::Sha1, inAsciiCase(result.hashed.sha1, lowercase));
+    }
     ++summary_.filesDone;
     return true;
   }
 
-  // Why a path gets no row, or null for a file to scan.
+  // The result of path `i` with at least `needed` computed: what the pool read ahead, or, when
+  // a check box was off while it was read and is on now, a read of the file here and now. The
+  // MD5 bar moves as the file is read.
+  const PathResult& resultWith(std::int32_t i, const Text& path, const FileFacts& facts,
+                               DigestsWanted needed, RowKey row = RowKey()) {
+    std::int64_t chunksShown = 0;
+    bool versionShown = false;
+    // The version cell comes before the MD5 bar moves, as when the file is read here.
+    const auto showVersion = [&](const Text& version) {
+      if (!needed.md5 || versionShown) return;
+      versionShown = true;
+      setCell(row, ResultColumn::Version, version);
+    };
+    const auto showMd5Progress = [&](std::int64_t bytes, bool atEnd) {
+      if (!needed.md5) return;
+      const std::int64_t chunks =
+          atEnd ? (bytes + kMd5ChunkSize - 1) / kMd5ChunkSize : bytes / kMd5ChunkSize;
+      for (; chunksShown < chunks; ++chunksShown) {
+        host_.view.setFileProgress(truncatedPercent((chunksShown + 1) * kMd5ChunkSize, facts.size));
+      }
+    };
+    PathResult& result = ahead_.resultOf(i, [&](std::int64_t bytes, const Text& version) {
+      showVersion(version);
+      showMd5Progress(bytes, false);
+    });
+    const bool missing =
+        (needed.md5 && !result.hashed.md5Tried) || (needed.sha1 && !result.hashed.sha1Tried);
+    if (missing) {
+      if (!ownHasher_) ownHasher_.emplace(kMd5ChunkSize, false);
+      const ComScope com;
+      FileHash again = ownHasher_->hash(path, facts, needed, nullptr, nullptr);
+      if (needed.md5) {
+        result.hashed.md5Tried = true;
+        result.hashed.version = again.version;
+        result.hashed.md5 = again.md5;
+      } else {
+        result.hashed.sha1Tried = true;
+        result.hashed.sha1 = again.sha1;
+      }
+      result.hashed.opened = again.opened;
+      result.hashed.openError = again.openError;
+      result.hashed.failure = again.failure;
+      result.hashed.bytesRead = again.bytesRead;
+      result.hashed.lengthAtOpen = again.lengthAtOpen;
+    }
+    showVersion(result.hashed.version);
+    // A file that failed shows only the chunks read before the failure.
+    showMd5Progress(result.hashed.bytesRead, result.hashed.failure.empty());
+    return result;
+  }
+
+  // The per-file bar as the provider moves it: after every 4 MiB, and full at the end.
+  void showSha1Progress(const FileHash& hashed) {
+    if (!hashed.opened || !hashed.failure.empty()) return;
+    for (std::int64_t done = 0; done < hashed.bytesRead;) {
+      done = std::min(done + kProviderChunk, hashed.bytesRead);
+      host_.view.setFileProgress(truncatedPercent(done, hashed.lengthAtOpen));
+    }
+  }
+
+  // Why a path gets no row.
   static const char* skipReason(const FileFacts& facts) {
     if (facts.attributes < 0) return "vanished before it was read";
     if ((facts.attributes & kAttributeDirectory) != 0) return "is a folder";
-    if (!facts.regularFile) return "not a regular file";
-    return nullptr;
+    return "not a regular file";
   }
 
   RowKey addRow(const Text& path, const FileFacts& facts) {
@@ -90,80 +167,25 @@ class ScanRun {
     return row;
   }
 
-  // False only when the file cannot be opened.
-  bool md5Pass(const Text& path, RowKey row, std::int64_t progressSize) {
-    ComScope com;
-    ReadOnlyFile file(path);
-    file.expectLength(progressSize);
-    // The first chunk is read before the version so that the version reader finds the headers
-    // of a small file in memory.
-    const std::optional<std::size_t> first =
-        file.isOpen() ? file.read(buffer(), kMd5ChunkSize) : std::nullopt;
-    setCell(row, ResultColumn::Version,
-            queryFileVersion(path, file, bufferText(first.value_or(0))));
-    if (!file.isOpen() && host_.openFailure == OpenFailure::ReportAndGoOn) {
-      fileFailed(path, file.openError().c_str());
-      return true;
-    }
-    if (!file.isOpen()) {
-      if (host_.fileFailed) host_.fileFailed(path, file.openError());
-      showMessageBox(host_.boxes, openFailedText(path), kBoxNoIcon, uiText(UiText::TitleInfo),
-                     BoxOwner::None);
-      return false;
-    }
-    const bool whole = hashWholeFile(file, first, progressSize);
-    host_.view.setFileProgress(0);
-    if (!whole) {
-      fileFailed(path, "read error");
-      return true;
-    }
-    setCell(row, ResultColumn::Md5, inAsciiCase(md5_.hexText(), host_.options.lowercaseWanted()));
-    return true;
-  }
-
-  // Reads the file in 3 MiB chunks to its end, starting with the chunk `first` already read;
-  // false on a read error, so that no digest of part of a file is shown. `progressSize` only
-  // scales the bar.
-  bool hashWholeFile(ReadOnlyFile& file, std::optional<std::size_t> got,
-                     std::int64_t progressSize) {
-    md5_.reset();
-    std::int64_t chunks = 0;
-    while (got && *got > 0) {
-      ++chunks;
-      md5_.updateBytes(bufferText(*got));
-      host_.view.setFileProgress(truncatedPercent(chunks * kMd5ChunkSize, progressSize));
-      // A file that fits one chunk stays in the buffer for the SHA-1 pass.
-      wholeFileInBuffer_ = chunks == 1 && *got < static_cast<std::size_t>(kMd5ChunkSize)
-                               ? std::optional<std::size_t>(*got)
-                               : std::nullopt;
-      got = file.read(buffer(), kMd5ChunkSize);
-    }
-    if (!got) {
-      wholeFileInBuffer_.reset();
-      return false;
-    }
-    if (chunks == 0) wholeFileInBuffer_ = 0;
-    md5_.finish();
-    return true;
-  }
-
-  void sha1Pass(const Text& path, RowKey row) {
-    showActivity(uiText(UiText::ScanningSha1) + path);
-    const bool lowercase = host_.options.lowercaseWanted();
-    // A file that the MD5 pass read whole in one chunk is hashed from memory: the same bytes,
-    // chunks and progress, without reading it again.
-    const Text digest =
-        wholeFileInBuffer_
-            ? digestBytesWithProvider(bufferText(*wholeFileInBuffer_), kCalgSha1, &fileBar_)
-            : digestFileWithProvider(path, kCalgSha1, &fileBar_);
-    if (digest.empty()) fileFailed(path, "cannot be read");
-    setCell(row, ResultColumn::Sha1, inAsciiCase(digest, lowercase));
+  bool stopAt(const Text& path, const FileHash& hashed) {
+    failedPath_ = path;
+    if (host_.fileFailed) host_.fileFailed(path, hashed.openError);
+    showMessageBox(host_.boxes, openFailedText(path), kBoxNoIcon, uiText(UiText::TitleInfo),
+                   BoxOwner::None);
+    return false;
   }
 
   ScanSummary endNormally() {
     host_.view.rebuildTextView();
     host_.view.closeProgressWindow();
-    host_.view.setStatusText(uiText(UiText::ScanDone));
+    if (summary_.filesFailed == 0) {
+      host_.view.setStatusText(uiText(UiText::ScanDone));
+    } else {
+      // A row without digests must not pass for a finished file.
+      host_.view.setStatusText(uiText(UiText::ScanDoneFailedPrefix) +
+                               std::to_string(summary_.filesFailed) +
+                               uiText(UiText::ScanDoneFailedSuffix));
+    }
     summary_.completed = true;
     return summary_;
   }
@@ -172,7 +194,13 @@ class ScanRun {
     ++summary_.filesFailed;
     host_.view.rebuildTextView();
     host_.view.closeProgressWindow();
-    host_.view.setStatusText(openFailedText(failedPath_));
+    Text status = openFailedText(failedPath_);
+    // In a drop of thousands, the paths that were never scanned must not go unnoticed.
+    if (summary_.pathsNotScanned > 0) {
+      status += uiText(UiText::NotScannedPrefix) + std::to_string(summary_.pathsNotScanned) +
+                uiText(UiText::NotScannedSuffix);
+    }
+    host_.view.setStatusText(status);
     return summary_;
   }
 
@@ -189,28 +217,21 @@ class ScanRun {
     host_.table.setKeyedCellText(row, columnIndex(column), text);
   }
 
-  void fileFailed(const Text& path, const char* reason) {
+  // Counts and tells of a file that gets no digest; true, for the caller to remember.
+  bool fileFailed(const Text& path, const Text& reason) {
     ++summary_.filesFailed;
-    if (host_.fileFailed) host_.fileFailed(path, reason);
+    if (host_.fileFailed) host_.fileFailed(path, reason.empty() ? Text("cannot be read") : reason);
+    return true;
   }
 
-  std::string_view bufferText(std::size_t size) {
-    return std::string_view(reinterpret_cast<const char*>(buffer()), size);
-  }
-
-  std::uint8_t* buffer() {
-    if (!chunk_) chunk_.reset(new std::uint8_t[kMd5ChunkSize]);
-    return chunk_.get();
-  }
-
+  const TextList& paths_;
   ScanHost& host_;
-  FileProgressBar fileBar_;
-  Md5Context md5_;
-  std::unique_ptr<std::uint8_t[]> chunk_;
+  HashAhead ahead_;
+  std::optional<FileHasher> ownHasher_;
+  bool md5Wanted_ = true;
+  bool sha1Wanted_ = true;
   ScanSummary summary_;
   Text failedPath_;
-  // Bytes in the buffer when it holds the current file whole.
-  std::optional<std::size_t> wholeFileInBuffer_;
 };
 
 }  // namespace
@@ -220,7 +241,7 @@ ScanSummary runScanJobOnPaths(const TextList& paths, ScanHost& host) {
   // pass only counts up and down: otherwise every file would load and unload the scripting
   // object's library again.
   const ComScope wholeJob;
-  return ScanRun(host).run(paths);
+  return ScanRun(paths, host).run();
 }
 
 ScanSummary runScanJobOn(const Text& pathList, ScanHost& host) {

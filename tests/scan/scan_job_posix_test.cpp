@@ -76,8 +76,11 @@ TEST(ScanJobTest, FileThatCannotBeOpenedEndsTheJobWithOneBox) {
   EXPECT_EQ(recorder.eventsStartingWith("box"),
             V{"box " + uiText(UiText::TitleInfo) + " 8192 " + failure});
   const V tail(recorder.events.end() - 5, recorder.events.end());
+  // The status also says how many dropped paths were never scanned.
+  const std::string status =
+      failure + uiText(UiText::NotScannedPrefix) + "2" + uiText(UiText::NotScannedSuffix);
   EXPECT_EQ(tail, (V{"box " + uiText(UiText::TitleInfo) + " 8192 " + failure, "rebuild", "text",
-                     "close", "status " + failure}));
+                     "close", "status " + status}));
 }
 
 }  // namespace

@@ -1,0 +1,193 @@
+#include "scan/file_hasher.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "base/read_only_file.h"
+#include "scan/com_scope.h"
+
+namespace tessvar {
+namespace {
+
+constexpr std::size_t kRingChunks = 4;
+
+ReadHook& readHook() {
+  static ReadHook hook;
+  return hook;
+}
+
+bool hookAllows(const Text& path, std::int64_t bytes) {
+  return !readHook() || readHook()(path, bytes);
+}
+
+// The read is trusted only when the open file kept its identity, length and last write from
+// the facts' lookup to the last read, and gave exactly the bytes its length promised. A length
+// of 0 is unknown (files of /proc) rather than a promise.
+bool changedWhileRead(const FileFacts& facts, const std::optional<FileState>& before,
+                      const std::optional<FileState>& after, std::int64_t bytesRead) {
+  if (!before || !after) return true;
+  if (!before->sameAs(*after) || !facts.state.sameAs(*before)) return true;
+  return before->size > 0 && bytesRead != before->size;
+}
+
+}  // namespace
+
+struct FileHasher::Impl {
+  Impl(std::size_t chunk, bool twoThreads)
+      : chunkSize(chunk), mayUseSecondThread(twoThreads), buffer(new std::uint8_t[chunk]) {}
+
+  std::string_view bytes(const std::uint8_t* data, std::size_t size) const {
+    return std::string_view(reinterpret_cast<const char*>(data), size);
+  }
+
+  // Reads chunk after chunk into `into(k)`; hands each to `take`; false on a read error or a
+  // cancel. `into` and `take` see the chunks in order; the first also gives the version.
+  template <typename Into, typename Take>
+  bool readAll(ReadOnlyFile& file, const Text& path, DigestsWanted wanted, FileHash& out,
+               const ReadProgress& progress, const std::atomic<bool>* cancelled, Into into,
+               Take take) {
+    for (std::size_t k = 0;; ++k) {
+      std::uint8_t* chunk = into(k);
+      if (chunk == nullptr) return false;
+      const std::optional<std::size_t> got = file.read(chunk, chunkSize);
+      if (k == 0 && wanted.md5) {
+        out.version = queryFileVersion(path, file, bytes(chunk, got.value_or(0)));
+      }
+      if (!got) return false;
+      if (*got == 0) return true;
+      take(k, chunk, *got);
+      out.bytesRead += static_cast<std::int64_t>(*got);
+      if (!hookAllows(path, out.bytesRead)) return false;
+      if (progress) progress(out.bytesRead, out.version);
+      if (cancelled != nullptr && cancelled->load(std::memory_order_relaxed)) return false;
+    }
+  }
+
+  // One thread: each chunk goes to MD5, then to SHA-1, while it is still in the cache.
+  bool hashOnOneThread(ReadOnlyFile& file, const Text& path, DigestsWanted wanted, FileHash& out,
+                       ProviderStream* sha1, const ReadProgress& progress,
+                       const std::atomic<bool>* cancelled) {
+    return readAll(
+        file, path, wanted, out, progress, cancelled, [&](std::size_t) { return buffer.get(); },
+        [&](std::size_t, const std::uint8_t* chunk, std::size_t size) {
+          if (wanted.md5) md5.updateRange(chunk, static_cast<std::int32_t>(size));
+          if (sha1 != nullptr) sha1->update(chunk, size);
+        });
+  }
+
+  // Two threads: this one reads and feeds SHA-1, a second one runs MD5 (the slower digest) on
+  // the same chunks, passed through a small ring of buffers.
+  bool hashOnTwoThreads(ReadOnlyFile& file, const Text& path, DigestsWanted wanted, FileHash& out,
+                        ProviderStream& sha1, const ReadProgress& progress,
+                        const std::atomic<bool>* cancelled) {
+    if (ring.empty()) {
+      for (std::size_t i = 0; i < kRingChunks; ++i) ring.emplace_back(new std::uint8_t[chunkSize]);
+    }
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::size_t> sizes(kRingChunks, 0);
+    std::size_t published = 0;  // chunks handed to MD5
+    std::size_t digested = 0;   // chunks MD5 has finished
+    bool ended = false;
+    std::thread md5Thread([&] {
+      for (std::size_t k = 0;; ++k) {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return published > k || ended; });
+        if (published <= k) return;
+        lock.unlock();
+        md5.updateRange(ring[k % kRingChunks].get(),
+                        static_cast<std::int32_t>(sizes[k % kRingChunks]));
+        lock.lock();
+        digested = k + 1;
+        changed.notify_all();
+      }
+    });
+    const bool whole = readAll(
+        file, path, wanted, out, progress, cancelled,
+        [&](std::size_t k) {
+          std::unique_lock lock(mutex);
+          changed.wait(lock, [&] { return k < digested + kRingChunks; });
+          return ring[k % kRingChunks].get();
+        },
+        [&](std::size_t k, const std::uint8_t* chunk, std::size_t size) {
+          {
+            std::lock_guard lock(mutex);
+            sizes[k % kRingChunks] = size;
+            published = k + 1;
+          }
+          changed.notify_all();
+          sha1.update(chunk, size);
+        });
+    {
+      std::lock_guard lock(mutex);
+      ended = true;
+    }
+    changed.notify_all();
+    md5Thread.join();
+    return whole;
+  }
+
+  std::size_t chunkSize;
+  bool mayUseSecondThread;
+  std::unique_ptr<std::uint8_t[]> buffer;
+  std::vector<std::unique_ptr<std::uint8_t[]>> ring;
+  Md5Context md5;
+  ProviderSession session;
+  // The version reader of Windows needs COM on the reading thread.
+  ComScope com;
+};
+
+void setReadHookForTests(ReadHook hook) { readHook() = std::move(hook); }
+
+FileHasher::FileHasher(std::size_t chunkSize, bool mayUseSecondThread)
+    : impl_(std::make_unique<Impl>(chunkSize, mayUseSecondThread)) {}
+
+FileHasher::~FileHasher() = default;
+
+FileHash FileHasher::hash(const Text& path, const FileFacts& facts, DigestsWanted wanted,
+                          const ReadProgress& progress, const std::atomic<bool>* cancelled) {
+  FileHash out;
+  out.md5Tried = wanted.md5;
+  out.sha1Tried = wanted.sha1;
+  hookAllows(path, -1);
+  ReadOnlyFile file(path);
+  if (!file.isOpen()) {
+    out.openError = file.openError();
+    if (wanted.md5) out.version = queryFileVersion(path, file, std::string_view());
+    return out;
+  }
+  out.opened = true;
+  file.expectLength(facts.size);
+  const std::optional<FileState> before = file.state();
+  out.lengthAtOpen = before ? before->size : facts.size;
+  impl_->md5.reset();
+  std::optional<ProviderStream> sha1;
+  if (wanted.sha1) sha1.emplace(impl_->session, kCalgSha1);
+  const bool twoThreads = wanted.md5 && wanted.sha1 && impl_->mayUseSecondThread &&
+                          out.lengthAtOpen >= kTwoThreadFileSize;
+  const bool whole =
+      twoThreads ? impl_->hashOnTwoThreads(file, path, wanted, out, *sha1, progress, cancelled)
+                 : impl_->hashOnOneThread(file, path, wanted, out, sha1 ? &*sha1 : nullptr,
+                                          progress, cancelled);
+  if (!whole) {
+    out.failure = "read error";
+  } else if (changedWhileRead(facts, before, file.state(), out.bytesRead)) {
+    out.failure = "changed while being read";
+  } else {
+    if (wanted.md5) {
+      impl_->md5.finish();
+      out.md5 = impl_->md5.hexText();
+    }
+    if (sha1) {
+      out.sha1 = sha1->finish();
+      if (out.sha1.empty()) out.failure = "cannot be read";
+    }
+  }
+  return out;
+}
+
+}  // namespace tessvar
