@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Times a scan of 20,000 small files (0 to 16 KiB in 100 folders) through the desktop program's
 # window against the same scan through ffp, several runs each after a warm-up, and prints the
-# ratio of the medians (the window must stay within 1.5 times ffp). Then times rebuildTextView
+# ratio of the medians (the window must stay within 1.3 times ffp). Then times rebuildTextView
 # over 100,000 rows (it must stay under a second). Runs on Qt's offscreen platform.
 # Usage: bench/gui_scan.sh [RUNS]   (data in $TESSVAR_BENCH_DIR or /tmp/tessvar-gui-bench; builds
 # in $TESSVAR_BUILD_DIR, default build/release)
@@ -53,7 +53,7 @@ done < <("$driver" bench "$data" "$runs" 2>/dev/null)
 ffp_median=$(printf '%s\n' "${ffp_times[@]}" | median)
 window_median=$(printf '%s\n' "${window_times[@]}" | median)
 ratio=$(awk -v w="$window_median" -v f="$ffp_median" 'BEGIN { print w / f }')
-printf 'median: window %.3f s, ffp %.3f s, ratio %.2f (limit 1.50)\n' \
+printf 'median: window %.3f s, ffp %.3f s, ratio %.2f (limit 1.30)\n' \
   "$window_median" "$ffp_median" "$ratio"
 
 "$driver" textview 100000 2>/dev/null

@@ -7,7 +7,7 @@
 
 #include "base/message_box.h"
 #include "base/scan_ports.h"
-#include "results/memory_result_table.h"
+#include "cli/streamed_rows.h"
 
 namespace tessvar::cli {
 
@@ -39,17 +39,20 @@ class ConsoleHost : public ScanView, public ScanOptions, public MessageBoxes {
   std::int32_t showTimedBox(const Text& text, std::uint32_t flags, const Text& title,
                             BoxOwner owner, std::int32_t timeoutMs) override;
 
-  MemoryResultTable& table() { return table_; }
+  StreamedRows& table() { return table_; }
   const Text& textView() const { return textView_; }
+
+  // Takes the progress line off the terminal, so that output can follow; the next step of the
+  // scan draws it again.
+  void clearProgress();
 
  private:
   void drawProgress(bool force);
-  void clearProgress();
 
   ConsoleOptions options_;
   bool showProgress_;
   bool wantTextView_;
-  MemoryResultTable table_;
+  StreamedRows table_;
   Text textView_;
   std::int32_t overall_ = 0;
   std::int32_t file_ = 0;

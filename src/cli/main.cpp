@@ -17,6 +17,7 @@
 #include "cli/output_formats.h"
 #include "cli/path_operands.h"
 #include "export/log_file.h"
+#include "export/text_view.h"
 #include "results/sort.h"
 #include "scan/scan_job.h"
 #include "scan/scan_slots.h"
@@ -66,21 +67,36 @@ void writeAll(const std::string& text) { std::fwrite(text.data(), 1, text.size()
 
 int run(const Arguments& args, OutputFormat format, std::optional<SortRequest> sort) {
   const ConsoleOptions options{!args.noMd5, !args.noSha1, args.lower};
-  ConsoleHost host(options, isatty(STDERR_FILENO) != 0, format == OutputFormat::Lines);
+  // Without a sort or a log, each row is printed as soon as it is finished and then
+  // forgotten: output starts at once and memory stays flat whatever the number of files.
+  const bool streamed = !sort && !args.log;
+  ConsoleHost host(options, isatty(STDERR_FILENO) != 0, format == OutputFormat::Lines && !streamed);
   setFaultHandler([&host](std::int32_t code, const Text& text) {
     return reportRuntimeError(host, code, text);
   });
 
-  const ExpandedPaths expanded = expandOperands(args.operands, args.recursive);
+  ExpandedPaths expanded = expandOperands(args.operands, args.recursive);
   for (const Text& note : expanded.notes) std::fprintf(stderr, "ffp: %s\n", note.c_str());
   for (const Text& problem : expanded.problems) std::fprintf(stderr, "ffp: %s\n", problem.c_str());
 
-  host.table().reserve(expanded.paths.size());
   ScanHost scanHost{host.table(), host, host, host, [](const Text& path, const Text& reason) {
                       std::fprintf(stderr, "ffp: %s: %s\n", path.c_str(), reason.c_str());
                     }};
   scanHost.workers = args.jobs;
-  const ScanSummary summary = runScanJobOnPaths(TextList(expanded.paths), scanHost);
+  if (streamed) {
+    host.table().streamTo([&](const MemoryResultTable& finished) {
+      host.clearProgress();
+      writeAll(formatRows(finished, format,
+                          format == OutputFormat::Lines ? buildTextViewText(finished) : Text()));
+    });
+  } else {
+    host.table().reserve(expanded.paths.size());
+  }
+  // The list goes once the rows hold the paths: a tree of 100,000 files keeps one copy only.
+  const ScanSummary summary = [&] {
+    const TextList paths(std::move(expanded.paths));
+    return runScanJobOnPaths(paths, scanHost);
+  }();
 
   if (sort) {
     // The window's rule: the name compares case-sensitively, every other column folds case.
@@ -88,7 +104,11 @@ int run(const Arguments& args, OutputFormat format, std::optional<SortRequest> s
                      sort->column == columnIndex(ResultColumn::Name));
     host.rebuildTextView();
   }
-  writeAll(formatRows(host.table(), format, host.textView()));
+  if (streamed) {
+    host.table().flush();
+  } else {
+    writeAll(formatRows(host.table(), format, host.textView()));
+  }
   std::fflush(stdout);
 
   if (args.log && host.table().rowCount() > 0) {
