@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 
+#include "digest/lane_kernel.h"
 #include "digest/md5_state.h"
 
 namespace tessvar {
@@ -188,6 +189,12 @@ void md5Final(Md5State* block) {
 }
 
 }  // namespace
+
+void md5ScalarLane(std::uint32_t* state, const unsigned char* const* data, std::size_t blocks) {
+  u32 chain[4] = {state[0], state[kLaneStride], state[2 * kLaneStride], state[3 * kLaneStride]};
+  processBlocks(chain, data[0], blocks);
+  for (std::size_t w = 0; w < 4; ++w) state[w * kLaneStride] = chain[w];
+}
 
 const Md5Routines& ownMd5Routines() {
   static const Md5Routines routines{md5Init, md5Update, md5Final};

@@ -5,9 +5,11 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "digest/hex_pairs.h"
 #include "digest/md5_context.h"
+#include "digest/message_digests.h"
 
 namespace tessvar {
 namespace {
@@ -44,6 +46,28 @@ TEST(Md5DifferentialTest, AgreesWithOpenSsl) {
       }
       context.finish();
       ASSERT_EQ(context.hexText(), expected) << "length " << length << " pieces " << piece;
+    }
+  }
+}
+
+// The lanes at every level the processor runs, on one batch of random lengths.
+TEST(Md5DifferentialTest, LanesAgreeWithOpenSsl) {
+  std::mt19937_64 random(56);
+  std::uniform_int_distribution<std::size_t> length(0, 70000);
+  std::vector<std::string> owned;
+  for (std::size_t i = 0; i < 130; ++i) {
+    std::string data(i < 10 ? 119 + i : length(random), '\0');
+    for (char& c : data) c = static_cast<char>(random());
+    owned.push_back(std::move(data));
+  }
+  const std::vector<std::string_view> messages(owned.begin(), owned.end());
+  for (SimdLevel level : {SimdLevel::scalar, SimdLevel::avx2, SimdLevel::avx512}) {
+    if (level > processorSimdLevel()) continue;
+    std::vector<Md5Digest> digests(messages.size());
+    md5Messages(messages, digests, level);
+    for (std::size_t i = 0; i < owned.size(); ++i) {
+      ASSERT_EQ(formatHexPairs(digests[i].data(), digests[i].size()), opensslMd5(owned[i]))
+          << simdLevelName(level) << ", " << owned[i].size() << " bytes";
     }
   }
 }

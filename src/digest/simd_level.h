@@ -1,0 +1,26 @@
+#pragma once
+// Which vector instructions the many-message digests may use on this processor.
+
+#include <optional>
+#include <string_view>
+
+namespace tessvar {
+
+// Ordered from least to most: a level implies every level below it on x86-64.
+enum class SimdLevel { scalar = 0, avx2 = 1, avx512 = 2 };
+
+// The highest level this processor runs (AVX-512 needs F, BW and VL). Any thread.
+SimdLevel processorSimdLevel();
+
+// "scalar", "avx2" or "avx512" as a level; nothing for any other text. Any thread.
+std::optional<SimdLevel> parseSimdLevel(std::string_view name);
+
+// The level the digests use: the processor's, lowered to the one named by the environment
+// variable TESSVAR_SIMD when that is set, valid and not above the processor's. Read once. Any
+// thread.
+SimdLevel activeSimdLevel();
+
+// The lowercase name of `level`, as parseSimdLevel reads it. Any thread.
+std::string_view simdLevelName(SimdLevel level);
+
+}  // namespace tessvar

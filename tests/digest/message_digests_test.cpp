@@ -1,0 +1,134 @@
+// The lane digests against the single-stream ones (Md5Context, the provider's SHA-1) at every
+// vector level this processor runs, on batches whose messages end at different times.
+
+#include "digest/message_digests.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "digest/file_digest.h"
+#include "digest/hex_pairs.h"
+#include "digest/md5_context.h"
+
+namespace tessvar {
+namespace {
+
+std::string md5Reference(std::string_view bytes) {
+  Md5Context context;
+  context.reset();
+  context.updateBytes(bytes);
+  context.finish();
+  return context.hexText();
+}
+
+std::string randomBytes(std::mt19937_64& random, std::size_t length) {
+  std::string bytes(length, '\0');
+  for (char& c : bytes) c = static_cast<char>(random());
+  return bytes;
+}
+
+class MessageDigestsTest : public ::testing::TestWithParam<SimdLevel> {
+ protected:
+  void SetUp() override {
+    if (GetParam() > processorSimdLevel()) GTEST_SKIP() << "the processor lacks this level";
+  }
+
+  // Both digests of every message against the references, in one batch each.
+  void expectBothDigests(const std::vector<std::string>& owned) {
+    std::vector<std::string_view> messages(owned.begin(), owned.end());
+    expectBothDigests(messages);
+  }
+
+  void expectBothDigests(const std::vector<std::string_view>& messages) {
+    std::vector<Md5Digest> md5(messages.size());
+    std::vector<Sha1Digest> sha1(messages.size());
+    md5Messages(messages, md5, GetParam());
+    sha1Messages(messages, sha1, GetParam());
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+      ASSERT_EQ(formatHexPairs(md5[i].data(), md5[i].size()), md5Reference(messages[i]))
+          << "MD5 of message " << i << ", " << messages[i].size() << " bytes";
+      ASSERT_EQ(formatHexPairs(sha1[i].data(), sha1[i].size()),
+                digestBytesWithProvider(messages[i], kCalgSha1))
+          << "SHA-1 of message " << i << ", " << messages[i].size() << " bytes";
+    }
+  }
+};
+
+// Each message its own allocation, so that a read past a message's end meets the sanitizer.
+TEST_P(MessageDigestsTest, EveryLengthUpTo300InOneBatch) {
+  std::mt19937_64 random(15);
+  std::vector<std::string> messages;
+  for (std::size_t length = 0; length <= 300; ++length) {
+    messages.push_back(randomBytes(random, length));
+  }
+  expectBothDigests(messages);
+}
+
+// Batches sized around the lane counts, every message ending within a padding boundary.
+TEST_P(MessageDigestsTest, BatchesAroundLaneWidthsAndPaddingBoundaries) {
+  const std::size_t boundaries[] = {0, 1, 55, 56, 57, 63, 64, 65, 119, 120, 121, 127, 128, 129};
+  std::mt19937_64 random(55);
+  for (std::size_t count : {1, 2, 3, 4, 7, 8, 9, 16, 17, 33, 96, 97, 200}) {
+    std::vector<std::string> messages;
+    for (std::size_t i = 0; i < count; ++i) {
+      messages.push_back(randomBytes(random, boundaries[(i * 5 + count) % std::size(boundaries)]));
+    }
+    SCOPED_TRACE(testing::Message() << count << " messages");
+    expectBothDigests(messages);
+  }
+}
+
+// Long and short messages mixed, so that lanes refill while others are deep in a message; the
+// views start at odd offsets of one buffer.
+TEST_P(MessageDigestsTest, RandomLengthsUpToOneMebibyte) {
+  std::mt19937_64 random(1 << 20);
+  const std::string buffer = randomBytes(random, (1 << 20) + 64);
+  std::uniform_int_distribution<std::size_t> longLength(0, 1 << 20);
+  std::uniform_int_distribution<std::size_t> shortLength(0, 2000);
+  std::uniform_int_distribution<std::size_t> offset(0, 63);
+  std::vector<std::string_view> messages;
+  for (int i = 0; i < 150; ++i) {
+    const std::size_t length = i % 10 == 0 ? longLength(random) : shortLength(random);
+    messages.push_back(std::string_view(buffer).substr(offset(random), length));
+  }
+  messages.push_back(std::string_view(buffer).substr(1, 1 << 20));
+  expectBothDigests(messages);
+}
+
+TEST_P(MessageDigestsTest, EqualMessagesGiveEqualDigestsAndEmptyBatchesNothing) {
+  const std::vector<std::string> same(40, std::string(16384, 'x'));
+  expectBothDigests(same);
+  std::vector<std::string_view> none;
+  std::vector<Md5Digest> noDigests;
+  md5Messages(none, noDigests, GetParam());
+  EXPECT_TRUE(noDigests.empty());
+}
+
+TEST_P(MessageDigestsTest, MismatchedSpansAreRefused) {
+  const std::vector<std::string_view> messages{"a", "b"};
+  std::vector<Md5Digest> md5(1);
+  std::vector<Sha1Digest> sha1(3);
+  EXPECT_THROW(md5Messages(messages, md5, GetParam()), std::invalid_argument);
+  EXPECT_THROW(sha1Messages(messages, sha1, GetParam()), std::invalid_argument);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, MessageDigestsTest,
+                         ::testing::Values(SimdLevel::scalar, SimdLevel::avx2, SimdLevel::avx512),
+                         [](const auto& info) { return std::string(simdLevelName(info.param)); });
+
+TEST(SimdLevelTest, NamesReadBackAndUnknownNamesAreRefused) {
+  for (SimdLevel level : {SimdLevel::scalar, SimdLevel::avx2, SimdLevel::avx512}) {
+    EXPECT_EQ(parseSimdLevel(simdLevelName(level)), level);
+  }
+  for (std::string_view name : {"", "AVX2", "avx", "sse4", "avx512 "}) {
+    EXPECT_EQ(parseSimdLevel(name), std::nullopt) << name;
+  }
+  EXPECT_LE(activeSimdLevel(), processorSimdLevel());
+}
+
+}  // namespace
+}  // namespace tessvar
