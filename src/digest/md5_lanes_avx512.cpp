@@ -1,6 +1,6 @@
 // MD5 of 16 lanes per 512-bit register. One MD5 step waits on the step before it, and the
 // rotate takes two cycles here, so several registers of lanes run interleaved to keep the
-// vector units busy.
+// vector units busy. Four registers (64 lanes) measured fastest; six spill to the stack.
 
 #include <array>
 
@@ -69,7 +69,7 @@ TESSVAR_TARGET_AVX512 void md5Lanes512(std::uint32_t* state, const unsigned char
 #undef TESSVAR_MD5_STEP512
 
 constexpr LaneKernel kKernels[] = {
-    {16, md5Lanes512<1>}, {32, md5Lanes512<2>}, {64, md5Lanes512<4>}, {96, md5Lanes512<6>}};
+    {16, md5Lanes512<1>}, {32, md5Lanes512<2>}, {64, md5Lanes512<4>}};
 
 }  // namespace
 

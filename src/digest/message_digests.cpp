@@ -10,8 +10,10 @@ namespace tessvar {
 namespace {
 
 // With this many busy lanes or fewer and nothing queued, the scalar block functions finish
-// faster than a vector kernel whose lanes mostly stand empty.
+// faster than a vector kernel whose lanes mostly stand empty: a 16-lane step costs about two
+// MD5 blocks of the scalar routines, or about five SHA-1 blocks with the SHA instructions.
 constexpr std::size_t kScalarAtMost = 2;
+constexpr std::size_t kShaExtensionsAtMost = 4;
 
 std::span<const LaneKernel> md5Kernels(SimdLevel level) {
   switch (std::min(level, processorSimdLevel())) {
@@ -90,9 +92,10 @@ void sha1Messages(std::span<const std::string_view> messages, std::span<Sha1Dige
     if (providerDone) return;
     // The own block functions stand in for a provider that failed.
   }
+  const bool shaExtensions = processorHasShaExtensions() && level > SimdLevel::scalar;
   const LaneAlgorithm sha1{5,       {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476, 0xc3d2e1f0},
-                           true,    {1, sha1ScalarLane},
-                           kernels, kScalarAtMost};
+                           true,    {1, shaExtensions ? sha1ShaExtensionsLane : sha1ScalarLane},
+                           kernels, shaExtensions ? kShaExtensionsAtMost : kScalarAtMost};
   static_assert(sizeof(Sha1Digest) == 20);
   hashInLanes(sha1, messages, digests.data()->data());
 }

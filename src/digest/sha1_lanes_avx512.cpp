@@ -108,8 +108,7 @@ TESSVAR_TARGET_AVX512 void sha1Lanes512(std::uint32_t* state, const unsigned cha
 #undef TESSVAR_SHA1_FIVE512
 #undef TESSVAR_SHA1_ROUND512
 
-constexpr LaneKernel kKernels[] = {
-    {16, sha1Lanes512<1>}, {32, sha1Lanes512<2>}, {64, sha1Lanes512<4>}};
+constexpr LaneKernel kKernels[] = {{16, sha1Lanes512<1>}, {32, sha1Lanes512<2>}};
 
 }  // namespace
 

@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
+
 namespace tessvar {
 
 SimdLevel processorSimdLevel() {
@@ -18,6 +22,22 @@ SimdLevel processorSimdLevel() {
   return level;
 #else
   return SimdLevel::scalar;
+#endif
+}
+
+bool processorHasShaExtensions() {
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool has = [] {
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    // Leaf 7, sub-leaf 0: EBX bit 29 is SHA; the rounds also need SSE4.1 (leaf 1, ECX bit 19).
+    if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) == 0 || (ebx & (1u << 29)) == 0) {
+      return false;
+    }
+    return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (ecx & (1u << 19)) != 0;
+  }();
+  return has;
+#else
+  return false;
 #endif
 }
 

@@ -12,6 +12,9 @@ enum class SimdLevel { scalar = 0, avx2 = 1, avx512 = 2 };
 // The highest level this processor runs (AVX-512 needs F, BW and VL). Any thread.
 SimdLevel processorSimdLevel();
 
+// Whether the processor has the SHA instructions (SHA-1 and SHA-256 rounds). Any thread.
+bool processorHasShaExtensions();
+
 // "scalar", "avx2" or "avx512" as a level; nothing for any other text. Any thread.
 std::optional<SimdLevel> parseSimdLevel(std::string_view name);
 

@@ -12,6 +12,7 @@
 
 #include "digest/file_digest.h"
 #include "digest/hex_pairs.h"
+#include "digest/lane_kernel.h"
 #include "digest/md5_context.h"
 
 namespace tessvar {
@@ -72,7 +73,7 @@ TEST_P(MessageDigestsTest, EveryLengthUpTo300InOneBatch) {
 TEST_P(MessageDigestsTest, BatchesAroundLaneWidthsAndPaddingBoundaries) {
   const std::size_t boundaries[] = {0, 1, 55, 56, 57, 63, 64, 65, 119, 120, 121, 127, 128, 129};
   std::mt19937_64 random(55);
-  for (std::size_t count : {1, 2, 3, 4, 7, 8, 9, 16, 17, 33, 96, 97, 200}) {
+  for (std::size_t count : {1, 2, 3, 4, 5, 7, 8, 9, 16, 17, 33, 64, 65, 200}) {
     std::vector<std::string> messages;
     for (std::size_t i = 0; i < count; ++i) {
       messages.push_back(randomBytes(random, boundaries[(i * 5 + count) % std::size(boundaries)]));
@@ -119,6 +120,53 @@ TEST_P(MessageDigestsTest, MismatchedSpansAreRefused) {
 INSTANTIATE_TEST_SUITE_P(Levels, MessageDigestsTest,
                          ::testing::Values(SimdLevel::scalar, SimdLevel::avx2, SimdLevel::avx512),
                          [](const auto& info) { return std::string(simdLevelName(info.param)); });
+
+// Every kernel against the portable block function, lanes starting from different states.
+TEST(LaneKernelTest, EveryKernelAgreesWithThePortableOne) {
+  struct Family {
+    const char* name;
+    std::size_t words;
+    LaneKernelFunction portable;
+    std::vector<LaneKernel> kernels;
+  };
+  std::vector<Family> families{{"MD5", 4, md5ScalarLane, {}}, {"SHA-1", 5, sha1ScalarLane, {}}};
+  if (processorSimdLevel() >= SimdLevel::avx2) {
+    families[0].kernels.assign(md5Avx2Kernels().begin(), md5Avx2Kernels().end());
+    families[1].kernels.assign(sha1Avx2Kernels().begin(), sha1Avx2Kernels().end());
+  }
+  if (processorSimdLevel() >= SimdLevel::avx512) {
+    families[0].kernels.insert(families[0].kernels.end(), md5Avx512Kernels().begin(),
+                               md5Avx512Kernels().end());
+    families[1].kernels.insert(families[1].kernels.end(), sha1Avx512Kernels().begin(),
+                               sha1Avx512Kernels().end());
+  }
+  if (processorHasShaExtensions()) families[1].kernels.push_back({1, sha1ShaExtensionsLane});
+  std::mt19937_64 random(3);
+  constexpr std::size_t kBlocks = 3;
+  for (const Family& family : families) {
+    for (const LaneKernel& kernel : family.kernels) {
+      std::vector<std::string> blocks;
+      std::vector<const unsigned char*> data;
+      std::vector<std::uint32_t> state(5 * kLaneStride), expected;
+      for (std::uint32_t& word : state) word = static_cast<std::uint32_t>(random());
+      for (std::size_t lane = 0; lane < kernel.width; ++lane) {
+        blocks.push_back(randomBytes(random, 64 * kBlocks));
+        data.push_back(reinterpret_cast<const unsigned char*>(blocks.back().data()));
+      }
+      expected = state;
+      for (std::size_t lane = 0; lane < kernel.width; ++lane) {
+        family.portable(expected.data() + lane, &data[lane], kBlocks);
+      }
+      kernel.run(state.data(), data.data(), kBlocks);
+      for (std::size_t lane = 0; lane < kernel.width; ++lane) {
+        for (std::size_t w = 0; w < family.words; ++w) {
+          ASSERT_EQ(state[w * kLaneStride + lane], expected[w * kLaneStride + lane])
+              << family.name << " kernel of " << kernel.width << " lanes, lane " << lane;
+        }
+      }
+    }
+  }
+}
 
 TEST(SimdLevelTest, NamesReadBackAndUnknownNamesAreRefused) {
   for (SimdLevel level : {SimdLevel::scalar, SimdLevel::avx2, SimdLevel::avx512}) {
