@@ -1,0 +1,142 @@
+#include <fcntl.h>
+#include <liburing.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <vector>
+
+#include "base/small_file_batch.h"
+
+namespace tessvar {
+
+// One submission per batch: for each file an open straight into a registered slot, linked to a
+// read from that slot, hard-linked to its close (which runs even when the read fails), and a
+// statx by path that tells whether the read saw the whole file.
+struct SmallFileBatch::Ring {
+  io_uring ring{};
+  std::size_t slots = 0;
+};
+
+namespace {
+
+enum Operation : std::uint64_t { kOpen, kRead, kClose, kStatx, kOperations };
+
+struct FileOutcome {
+  int open = 0, read = 0, statx = 0;
+  struct statx facts {};
+};
+
+}  // namespace
+
+SmallFileBatch::Ring* SmallFileBatch::openRing(std::size_t slots) {
+  auto* ring = new Ring;
+  ring->slots = slots;
+  // A kernel without io_uring, with it turned off, or a sandbox that forbids it refuses here.
+  if (io_uring_queue_init(static_cast<unsigned>(slots * kOperations), &ring->ring, 0) < 0) {
+    delete ring;
+    return nullptr;
+  }
+  if (io_uring_register_files_sparse(&ring->ring, static_cast<unsigned>(slots)) < 0) {
+    io_uring_queue_exit(&ring->ring);
+    delete ring;
+    return nullptr;
+  }
+  return ring;
+}
+
+void SmallFileBatch::closeRing(Ring* ring) {
+  if (ring == nullptr) return;
+  io_uring_queue_exit(&ring->ring);
+  delete ring;
+}
+
+bool SmallFileBatch::readWithRing(std::span<const Text> paths, std::size_t first,
+                                  std::size_t count) {
+  io_uring& ring = ring_->ring;
+  std::vector<FileOutcome> outcomes(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto slot = static_cast<unsigned>(i);
+    const std::uint64_t tag = i * kOperations;
+    io_uring_sqe* open = io_uring_get_sqe(&ring);
+    io_uring_sqe* read = io_uring_get_sqe(&ring);
+    io_uring_sqe* close = io_uring_get_sqe(&ring);
+    io_uring_sqe* statx = io_uring_get_sqe(&ring);
+    if (open == nullptr || read == nullptr || close == nullptr || statx == nullptr) {
+      closeRing(ring_);
+      ring_ = nullptr;
+      return false;
+    }
+    // A registered slot is no descriptor of the process, and the kernel refuses O_CLOEXEC there.
+    io_uring_prep_openat_direct(open, AT_FDCWD, paths[first + i].c_str(), O_RDONLY | O_NOCTTY, 0,
+                                slot);
+    open->flags |= IOSQE_IO_LINK;
+    io_uring_sqe_set_data64(open, tag + kOpen);
+    io_uring_prep_read(read, static_cast<int>(slot), bufferOf(first + i),
+                       static_cast<unsigned>(maxFileSize_ + 1), 0);
+    read->flags |= IOSQE_FIXED_FILE | IOSQE_IO_HARDLINK;
+    io_uring_sqe_set_data64(read, tag + kRead);
+    io_uring_prep_close_direct(close, slot);
+    io_uring_sqe_set_data64(close, tag + kClose);
+    io_uring_prep_statx(statx, AT_FDCWD, paths[first + i].c_str(), 0, STATX_SIZE,
+                        &outcomes[i].facts);
+    io_uring_sqe_set_data64(statx, tag + kStatx);
+  }
+  const unsigned expected = static_cast<unsigned>(count * kOperations);
+  int submitted;
+  do {
+    submitted = io_uring_submit_and_wait(&ring, expected);
+  } while (submitted == -EINTR);
+  if (submitted < 0 || static_cast<unsigned>(submitted) != expected) {
+    // Whatever was queued may still complete into our buffers: drop the ring entirely.
+    closeRing(ring_);
+    ring_ = nullptr;
+    return false;
+  }
+  for (unsigned seen = 0; seen < expected; ++seen) {
+    io_uring_cqe* cqe = nullptr;
+    int waited;
+    do {
+      waited = io_uring_wait_cqe(&ring, &cqe);
+    } while (waited == -EINTR);
+    if (waited < 0) {
+      closeRing(ring_);
+      ring_ = nullptr;
+      return false;
+    }
+    const std::uint64_t tag = io_uring_cqe_get_data64(cqe);
+    FileOutcome& outcome = outcomes[tag / kOperations];
+    switch (tag % kOperations) {
+      case kOpen:
+        outcome.open = cqe->res;
+        break;
+      case kRead:
+        outcome.read = cqe->res;
+        break;
+      case kStatx:
+        outcome.statx = cqe->res;
+        break;
+      default:
+        break;  // a failed close of a file already read changes nothing
+    }
+    io_uring_cqe_seen(&ring, cqe);
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    const FileOutcome& outcome = outcomes[i];
+    SmallFileRead& result = results_[first + i];
+    const bool readClean = outcome.open >= 0 && outcome.read >= 0 && outcome.statx >= 0;
+    const auto length = static_cast<std::size_t>(outcome.read);
+    if (readClean && (length > maxFileSize_ || outcome.facts.stx_size > maxFileSize_)) {
+      result = {SmallFileStatus::tooLarge, {}, {}};
+    } else if (readClean && length == outcome.facts.stx_size) {
+      result = {SmallFileStatus::read, std::string_view(bufferOf(first + i), length), {}};
+    } else {
+      // Any failure, a short read or a file that changed meanwhile: the plain calls decide, and
+      // give the same reasons the rest of the program gives.
+      readPlain(paths[first + i], first + i);
+    }
+  }
+  return true;
+}
+
+}  // namespace tessvar
