@@ -77,7 +77,7 @@ void md5Messages(std::span<const std::string_view> messages, std::span<Md5Digest
                           md5Kernels(level),
                           kScalarAtMost};
   static_assert(sizeof(Md5Digest) == 16);
-  hashInLanes(md5, messages, digests.data()->data());
+  hashInLanes(md5, messages, reinterpret_cast<unsigned char*>(digests.data()));
 }
 
 void sha1Messages(std::span<const std::string_view> messages, std::span<Sha1Digest> digests,
@@ -97,7 +97,7 @@ void sha1Messages(std::span<const std::string_view> messages, std::span<Sha1Dige
                            true,    {1, shaExtensions ? sha1ShaExtensionsLane : sha1ScalarLane},
                            kernels, shaExtensions ? kShaExtensionsAtMost : kScalarAtMost};
   static_assert(sizeof(Sha1Digest) == 20);
-  hashInLanes(sha1, messages, digests.data()->data());
+  hashInLanes(sha1, messages, reinterpret_cast<unsigned char*>(digests.data()));
 }
 
 }  // namespace tessvar

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/new_file.h"
 #include "support/gbk.h"
 #include "support/temp_dir.h"
 
@@ -47,6 +48,13 @@ bool ioUringExpected() {
 
 class SmallFileBatchTest : public ::testing::TestWithParam<BatchReading> {
  protected:
+  // Through the program's own file creation, which takes a name in the system code page on
+  // every platform.
+  static void writeFile(const Text& path, std::string_view bytes) {
+    Text reason;
+    ASSERT_EQ(writeNewFile(path, bytes, &reason), NewFileResult::Written) << path << ": " << reason;
+  }
+
   testing::TempDir dir;
   std::mt19937 random{16};
 };
@@ -72,8 +80,8 @@ TEST_P(SmallFileBatchTest, ReadsWholeFilesAndTellsTooLargeAndFailedOnes) {
   std::vector<std::string> contents;
   for (const Case& c : cases) {
     contents.push_back(randomBytes(random, c.length));
-    paths.push_back(c.name.empty() ? dir.pathOf("missing")
-                                   : dir.writeFile(c.name, contents.back()));
+    paths.push_back(dir.pathOf(c.name.empty() ? "missing" : c.name));
+    if (!c.name.empty()) writeFile(paths.back(), contents.back());
   }
   std::filesystem::create_directory(dir.path() / "folder");
   paths.push_back(dir.pathOf("folder"));
