@@ -159,9 +159,9 @@ BENCHMARK(BM_Md5ContextSingleStream)->Arg(0)->Arg(1);
 BENCHMARK(BM_Md5Lanes)->Apply(lanesArguments);
 BENCHMARK(BM_Sha1ProviderSingleStream)->Arg(0)->Arg(1);
 BENCHMARK(BM_Sha1Lanes)->Apply(lanesArguments);
-BENCHMARK(BM_Md5Avx512Kernel)->DenseRange(0, 3);
+BENCHMARK(BM_Md5Avx512Kernel)->DenseRange(0, 2);
 BENCHMARK(BM_Md5Avx2Kernel)->DenseRange(0, 1);
-BENCHMARK(BM_Sha1Avx512Kernel)->DenseRange(0, 2);
+BENCHMARK(BM_Sha1Avx512Kernel)->DenseRange(0, 1);
 BENCHMARK(BM_Sha1Avx2Kernel)->DenseRange(0, 1);
 
 BENCHMARK_MAIN();

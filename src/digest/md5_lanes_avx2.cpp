@@ -1,19 +1,14 @@
-// MD5 of 8 lanes per 256-bit register, for processors without AVX-512. AVX2 has no rotate, so
-// each step rotates by two shifts.
+// MD5 of 8 lanes per 256-bit register, for processors without AVX-512.
 
 #include <array>
 
 #include "digest/lane_kernel.h"
-#include "digest/lane_transpose.h"
+#include "digest/lane_vectors.h"
 #include "digest/md5_step_table.h"
 #include "digest/simd_target.h"
 
 namespace tessvar {
 namespace {
-
-TESSVAR_INLINE_AVX2 __m256i rotl(__m256i x, int s) {
-  return _mm256_or_si256(_mm256_slli_epi32(x, s), _mm256_srli_epi32(x, 32 - s));
-}
 
 // The round functions, each written so that b, the newest word, comes in last.
 TESSVAR_INLINE_AVX2 __m256i md5F(__m256i b, __m256i c, __m256i d) {

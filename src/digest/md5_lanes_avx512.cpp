@@ -5,7 +5,7 @@
 #include <array>
 
 #include "digest/lane_kernel.h"
-#include "digest/lane_transpose.h"
+#include "digest/lane_vectors.h"
 #include "digest/md5_step_table.h"
 #include "digest/simd_target.h"
 

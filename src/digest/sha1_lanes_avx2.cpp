@@ -3,15 +3,13 @@
 #include <array>
 
 #include "digest/lane_kernel.h"
-#include "digest/lane_transpose.h"
+#include "digest/lane_vectors.h"
+#include "digest/sha1_round_table.h"
 #include "digest/simd_target.h"
 
 namespace tessvar {
 namespace {
 
-TESSVAR_INLINE_AVX2 __m256i rotl(__m256i x, int s) {
-  return _mm256_or_si256(_mm256_slli_epi32(x, s), _mm256_srli_epi32(x, 32 - s));
-}
 TESSVAR_INLINE_AVX2 __m256i choose(__m256i b, __m256i c, __m256i d) {
   return _mm256_xor_si256(d, _mm256_and_si256(b, _mm256_xor_si256(c, d)));
 }
@@ -36,13 +34,6 @@ TESSVAR_INLINE_AVX2 __m256i majority(__m256i b, __m256i c, __m256i d) {
     e[r] = _mm256_add_epi32(e[r], rotl(a[r], 5));                                                \
     b[r] = rotl(b[r], 30);                                                                       \
   }
-
-#define TESSVAR_SHA1_FIVE256(FN, K, t)               \
-  TESSVAR_SHA1_ROUND256(FN, K, a, b, c, d, e, t)     \
-  TESSVAR_SHA1_ROUND256(FN, K, e, a, b, c, d, t + 1) \
-  TESSVAR_SHA1_ROUND256(FN, K, d, e, a, b, c, t + 2) \
-  TESSVAR_SHA1_ROUND256(FN, K, c, d, e, a, b, t + 3) \
-  TESSVAR_SHA1_ROUND256(FN, K, b, c, d, e, a, t + 4)
 
 template <int R>
 TESSVAR_TARGET_AVX2 void sha1Lanes256(std::uint32_t* state, const unsigned char* const* data,
@@ -78,22 +69,7 @@ TESSVAR_TARGET_AVX2 void sha1Lanes256(std::uint32_t* state, const unsigned char*
       dd[r] = d[r];
       ee[r] = e[r];
     }
-#pragma GCC unroll 4
-    for (int t = 0; t < 20; t += 5) {
-      TESSVAR_SHA1_FIVE256(choose, 0x5a827999, t)
-    }
-#pragma GCC unroll 4
-    for (int t = 20; t < 40; t += 5) {
-      TESSVAR_SHA1_FIVE256(parity, 0x6ed9eba1, t)
-    }
-#pragma GCC unroll 4
-    for (int t = 40; t < 60; t += 5) {
-      TESSVAR_SHA1_FIVE256(majority, 0x8f1bbcdc, t)
-    }
-#pragma GCC unroll 4
-    for (int t = 60; t < 80; t += 5) {
-      TESSVAR_SHA1_FIVE256(parity, 0xca62c1d6, t)
-    }
+    TESSVAR_SHA1_ROUNDS(TESSVAR_SHA1_ROUND256, choose, parity, majority)
     for (int r = 0; r < R; ++r) {
       a[r] = _mm256_add_epi32(a[r], aa[r]);
       b[r] = _mm256_add_epi32(b[r], bb[r]);
@@ -111,7 +87,6 @@ TESSVAR_TARGET_AVX2 void sha1Lanes256(std::uint32_t* state, const unsigned char*
   }
 }
 
-#undef TESSVAR_SHA1_FIVE256
 #undef TESSVAR_SHA1_ROUND256
 
 constexpr LaneKernel kKernels[] = {{8, sha1Lanes256<1>}, {16, sha1Lanes256<2>}};

@@ -4,7 +4,8 @@
 #include <array>
 
 #include "digest/lane_kernel.h"
-#include "digest/lane_transpose.h"
+#include "digest/lane_vectors.h"
+#include "digest/sha1_round_table.h"
 #include "digest/simd_target.h"
 
 namespace tessvar {
@@ -15,7 +16,6 @@ constexpr int kChoose = (0xf0 & 0xcc) | (~0xf0 & 0xaa);
 constexpr int kParity = 0xf0 ^ 0xcc ^ 0xaa;
 constexpr int kMajority = (0xf0 & 0xcc) | (0xf0 & 0xaa) | (0xcc & 0xaa);
 
-// One round; the caller rotates the roles of a..e rather than moving the words.
 #define TESSVAR_SHA1_ROUND512(FN, K, a, b, c, d, e, t)                                        \
   _Pragma("GCC unroll 8") for (int r = 0; r < R; ++r) {                                       \
     __m512i& w = ring[((t)&15) * R + r];                                                      \
@@ -32,13 +32,6 @@ constexpr int kMajority = (0xf0 & 0xcc) | (0xf0 & 0xaa) | (0xcc & 0xaa);
     e[r] = _mm512_add_epi32(e[r], _mm512_rol_epi32(a[r], 5));                                 \
     b[r] = _mm512_rol_epi32(b[r], 30);                                                        \
   }
-
-#define TESSVAR_SHA1_FIVE512(FN, K, t)               \
-  TESSVAR_SHA1_ROUND512(FN, K, a, b, c, d, e, t)     \
-  TESSVAR_SHA1_ROUND512(FN, K, e, a, b, c, d, t + 1) \
-  TESSVAR_SHA1_ROUND512(FN, K, d, e, a, b, c, t + 2) \
-  TESSVAR_SHA1_ROUND512(FN, K, c, d, e, a, b, t + 3) \
-  TESSVAR_SHA1_ROUND512(FN, K, b, c, d, e, a, t + 4)
 
 template <int R>
 TESSVAR_TARGET_AVX512 void sha1Lanes512(std::uint32_t* state, const unsigned char* const* data,
@@ -72,22 +65,7 @@ TESSVAR_TARGET_AVX512 void sha1Lanes512(std::uint32_t* state, const unsigned cha
       dd[r] = d[r];
       ee[r] = e[r];
     }
-#pragma GCC unroll 4
-    for (int t = 0; t < 20; t += 5) {
-      TESSVAR_SHA1_FIVE512(kChoose, 0x5a827999, t)
-    }
-#pragma GCC unroll 4
-    for (int t = 20; t < 40; t += 5) {
-      TESSVAR_SHA1_FIVE512(kParity, 0x6ed9eba1, t)
-    }
-#pragma GCC unroll 4
-    for (int t = 40; t < 60; t += 5) {
-      TESSVAR_SHA1_FIVE512(kMajority, 0x8f1bbcdc, t)
-    }
-#pragma GCC unroll 4
-    for (int t = 60; t < 80; t += 5) {
-      TESSVAR_SHA1_FIVE512(kParity, 0xca62c1d6, t)
-    }
+    TESSVAR_SHA1_ROUNDS(TESSVAR_SHA1_ROUND512, kChoose, kParity, kMajority)
     for (int r = 0; r < R; ++r) {
       a[r] = _mm512_add_epi32(a[r], aa[r]);
       b[r] = _mm512_add_epi32(b[r], bb[r]);
@@ -105,7 +83,6 @@ TESSVAR_TARGET_AVX512 void sha1Lanes512(std::uint32_t* state, const unsigned cha
   }
 }
 
-#undef TESSVAR_SHA1_FIVE512
 #undef TESSVAR_SHA1_ROUND512
 
 constexpr LaneKernel kKernels[] = {{16, sha1Lanes512<1>}, {32, sha1Lanes512<2>}};

@@ -48,17 +48,18 @@ std::optional<SimdLevel> parseSimdLevel(std::string_view name) {
   return std::nullopt;
 }
 
+SimdLevel simdLevelFromSetting(const char* setting, SimdLevel processor) {
+  if (setting == nullptr) return processor;
+  // An unknown name or one the processor cannot run leaves the processor's level: a typo must
+  // not make the program fault on an illegal instruction.
+  const std::optional<SimdLevel> named = parseSimdLevel(setting);
+  if (!named || *named > processor) return processor;
+  return *named;
+}
+
 SimdLevel activeSimdLevel() {
-  static const SimdLevel level = [] {
-    const SimdLevel processor = processorSimdLevel();
-    const char* asked = std::getenv("TESSVAR_SIMD");
-    if (asked == nullptr) return processor;
-    // An unknown name or one the processor cannot run leaves the processor's level: a typo
-    // must not make the program fault on an illegal instruction.
-    const std::optional<SimdLevel> named = parseSimdLevel(asked);
-    if (!named || *named > processor) return processor;
-    return *named;
-  }();
+  static const SimdLevel level =
+      simdLevelFromSetting(std::getenv("TESSVAR_SIMD"), processorSimdLevel());
   return level;
 }
 

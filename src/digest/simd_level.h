@@ -18,6 +18,11 @@ bool processorHasShaExtensions();
 // "scalar", "avx2" or "avx512" as a level; nothing for any other text. Any thread.
 std::optional<SimdLevel> parseSimdLevel(std::string_view name);
 
+// The level a TESSVAR_SIMD setting (null when unset) gives on a processor that runs up to
+// `processor`: the named level when it is valid and not above the processor's, else the
+// processor's. Any thread.
+SimdLevel simdLevelFromSetting(const char* setting, SimdLevel processor);
+
 // The level the digests use: the processor's, lowered to the one named by the environment
 // variable TESSVAR_SIMD when that is set, valid and not above the processor's. Read once. Any
 // thread.

@@ -168,12 +168,23 @@ TEST(LaneKernelTest, EveryKernelAgreesWithThePortableOne) {
   }
 }
 
-TEST(SimdLevelTest, NamesReadBackAndUnknownNamesAreRefused) {
-  for (SimdLevel level : {SimdLevel::scalar, SimdLevel::avx2, SimdLevel::avx512}) {
-    EXPECT_EQ(parseSimdLevel(simdLevelName(level)), level);
-  }
-  for (std::string_view name : {"", "AVX2", "avx", "sse4", "avx512 "}) {
-    EXPECT_EQ(parseSimdLevel(name), std::nullopt) << name;
+// The setting may lower the level, never raise it above the processor's, and a name it does
+// not know changes nothing.
+TEST(SimdLevelTest, SettingLowersTheProcessorsLevelOnly) {
+  using enum SimdLevel;
+  struct Case {
+    const char* setting;
+    SimdLevel processor;
+    SimdLevel expected;
+  };
+  const Case cases[] = {
+      {nullptr, avx512, avx512},  {"scalar", avx512, scalar}, {"avx2", avx512, avx2},
+      {"avx512", avx512, avx512}, {"avx512", avx2, avx2},     {"avx2", scalar, scalar},
+      {"AVX2", avx512, avx512},   {"", avx2, avx2},           {"avx512 ", avx512, avx512},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(simdLevelFromSetting(c.setting, c.processor), c.expected)
+        << (c.setting ? c.setting : "(unset)") << " on " << simdLevelName(c.processor);
   }
   EXPECT_LE(activeSimdLevel(), processorSimdLevel());
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Turns one 64-byte block from each of several lanes into sixteen vectors, vector j holding
-// message word j of every lane.
+// Vector helpers of the lane kernels: the transposes that turn one 64-byte block from each of
+// several lanes into sixteen vectors, vector j holding message word j of every lane, and the
+// AVX2 rotate.
 
 #include "digest/simd_target.h"
 
@@ -58,6 +59,11 @@ TESSVAR_INLINE_AVX2 void transposeHalfBlocks8(const unsigned char* const* rows, 
     words[k * stride] = _mm256_permute2x128_si256(r[k], r[4 + k], 0x20);
     words[(4 + k) * stride] = _mm256_permute2x128_si256(r[k], r[4 + k], 0x31);
   }
+}
+
+// AVX2 has no rotate: two shifts and an or.
+TESSVAR_INLINE_AVX2 __m256i rotl(__m256i x, int s) {
+  return _mm256_or_si256(_mm256_slli_epi32(x, s), _mm256_srli_epi32(x, 32 - s));
 }
 
 }  // namespace tessvar
