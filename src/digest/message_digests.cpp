@@ -13,7 +13,7 @@ namespace {
 // faster than a vector kernel whose lanes mostly stand empty: a 16-lane step costs about two
 // MD5 blocks of the scalar routines, or about five SHA-1 blocks with the SHA instructions.
 constexpr std::size_t kScalarAtMost = 2;
-constexpr std::size_t kShaExtensionsAtMost = 4;
+constexpr std::size_t kShaExtensionsAtMost = 5;
 
 std::span<const LaneKernel> md5Kernels(SimdLevel level) {
   switch (std::min(level, processorSimdLevel())) {

@@ -15,8 +15,8 @@ using Md5Digest = std::array<std::uint8_t, 16>;
 using Sha1Digest = std::array<std::uint8_t, 20>;
 
 // Batches smaller than this go to the provider's single-stream SHA-1 (SHA-NI where the
-// processor has it), which beats lanes that mostly stand empty.
-inline constexpr std::size_t kSha1LaneBatchMinimum = 4;
+// processor has it): measured on 1 and 16 KiB messages, the lanes break even at six.
+inline constexpr std::size_t kSha1LaneBatchMinimum = 6;
 
 // The MD5 of messages[i] into digests[i], the same bytes Md5Context gives, using vector lanes up
 // to `level` (never above what the processor runs). Throws std::invalid_argument when the spans

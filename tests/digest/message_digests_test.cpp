@@ -73,7 +73,7 @@ TEST_P(MessageDigestsTest, EveryLengthUpTo300InOneBatch) {
 TEST_P(MessageDigestsTest, BatchesAroundLaneWidthsAndPaddingBoundaries) {
   const std::size_t boundaries[] = {0, 1, 55, 56, 57, 63, 64, 65, 119, 120, 121, 127, 128, 129};
   std::mt19937_64 random(55);
-  for (std::size_t count : {1, 2, 3, 4, 5, 7, 8, 9, 16, 17, 33, 64, 65, 200}) {
+  for (std::size_t count : {1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 17, 33, 64, 65, 200}) {
     std::vector<std::string> messages;
     for (std::size_t i = 0; i < count; ++i) {
       messages.push_back(randomBytes(random, boundaries[(i * 5 + count) % std::size(boundaries)]));
