@@ -88,7 +88,17 @@ bool SmallFileBatch::readWithRing(std::span<const Text> paths, std::size_t first
     submitted = io_uring_submit_and_wait(&ring, expected);
   } while (submitted == -EINTR);
   if (submitted < 0 || static_cast<unsigned>(submitted) != expected) {
-    // Whatever was queued may still complete into our buffers: drop the ring entirely.
+    // What was taken in writes into our buffers until it completes: wait for it, then drop the
+    // ring, and the plain calls read the whole batch again.
+    for (int k = 0; k < submitted; ++k) {
+      io_uring_cqe* cqe = nullptr;
+      int waited;
+      do {
+        waited = io_uring_wait_cqe(&ring, &cqe);
+      } while (waited == -EINTR);
+      if (waited < 0) break;
+      io_uring_cqe_seen(&ring, cqe);
+    }
     closeRing(ring_);
     ring_ = nullptr;
     return false;
