@@ -102,7 +102,9 @@ if wants c || wants d; then
   summary+=("(d) 8 MiB files: -j 2 / -j 1 speed = $(ratio "$(median 'ffp -j 1' "$data/c.json")" "$(median 'ffp -j 2' "$data/c.json")") (target >= 1.8)")
 fi
 if wants e; then
-  TESSVAR_BENCH_DIR="$data/gui" bench/gui_scan.sh 5 | tee "$data/e.txt"
+  # The window scans the same tree as (b).
+  touch "$data/small.complete"
+  TESSVAR_BENCH_DIR="$data" bench/gui_scan.sh 5 | tee "$data/e.txt"
   summary+=("(e) $(grep '^median' "$data/e.txt")")
 fi
 if wants f; then

@@ -54,7 +54,7 @@ void SmallFileBatch::readPlain(const Text& path, std::size_t index) {
   } else if (*got > maxFileSize_) {
     result = {SmallFileStatus::tooLarge, {}, {}};
   } else {
-    result = {SmallFileStatus::read, std::string_view(bufferOf(index), *got), {}};
+    result = {SmallFileStatus::read, std::string_view(bufferOf(index), *got), {}, file.state()};
   }
 }
 

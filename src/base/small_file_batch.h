@@ -4,10 +4,12 @@
 // a sandbox refuses io_uring, the plain calls one file at a time.
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "base/read_only_file.h"
 #include "base/text.h"
 
 namespace tessvar {
@@ -22,6 +24,8 @@ struct SmallFileRead {
   SmallFileStatus status = SmallFileStatus::failed;
   std::string_view bytes;  // valid until the next read of the same batch
   Text error;              // the system's reason, when failed
+  // The file's state taken after the read, when read; nothing where it could not be taken.
+  std::optional<FileState> stateAfter = std::nullopt;
 };
 
 enum class BatchReading {

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <liburing.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -77,9 +78,11 @@ bool SmallFileBatch::readWithRing(std::span<const Text> paths, std::size_t first
     read->flags |= IOSQE_FIXED_FILE | IOSQE_IO_HARDLINK;
     io_uring_sqe_set_data64(read, tag + kRead);
     io_uring_prep_close_direct(close, slot);
+    close->flags |= IOSQE_IO_HARDLINK;
     io_uring_sqe_set_data64(close, tag + kClose);
-    io_uring_prep_statx(statx, AT_FDCWD, paths[first + i].c_str(), 0, STATX_SIZE,
-                        &outcomes[i].facts);
+    // After the read: what the file is once read, for the caller to compare with what it was.
+    io_uring_prep_statx(statx, AT_FDCWD, paths[first + i].c_str(), 0,
+                        STATX_SIZE | STATX_MTIME | STATX_INO, &outcomes[i].facts);
     io_uring_sqe_set_data64(statx, tag + kStatx);
   }
   const unsigned expected = static_cast<unsigned>(count * kOperations);
@@ -139,7 +142,16 @@ bool SmallFileBatch::readWithRing(std::span<const Text> paths, std::size_t first
     if (readClean && (length > maxFileSize_ || outcome.facts.stx_size > maxFileSize_)) {
       result = {SmallFileStatus::tooLarge, {}, {}};
     } else if (readClean && length == outcome.facts.stx_size) {
-      result = {SmallFileStatus::read, std::string_view(bufferOf(first + i), length), {}};
+      const struct statx& after = outcome.facts;
+      result = {
+          SmallFileStatus::read,
+          std::string_view(bufferOf(first + i), length),
+          {},
+          FileState{static_cast<std::int64_t>(after.stx_size),
+                    static_cast<std::int64_t>(after.stx_mtime.tv_sec) * 1000000000 +
+                        after.stx_mtime.tv_nsec,
+                    static_cast<std::uint64_t>(makedev(after.stx_dev_major, after.stx_dev_minor)),
+                    static_cast<std::uint64_t>(after.stx_ino)}};
     } else {
       // Any failure, a short read or a file that changed meanwhile: the plain calls decide, and
       // give the same reasons the rest of the program gives.

@@ -2,6 +2,7 @@
 // What the scan shows of a file without opening it: skip test, name, size, time, version.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "base/code_page.h"
@@ -42,6 +43,10 @@ struct FileFacts {
 
 // The facts of `path` (symbolic links followed). Any thread.
 FileFacts queryFileFacts(const Text& path);
+
+// The state of the file at `path` now (symbolic links followed), or nothing when it cannot
+// be looked up. Any thread.
+std::optional<FileState> queryFileState(const Text& path);
 
 // The attribute bits of `path` AND 55 (read-only 1, hidden 2, system 4, directory 16,
 // archive 32), or -1 when they cannot be read. Any thread.

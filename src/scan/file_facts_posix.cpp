@@ -68,6 +68,12 @@ FileFacts queryFileFacts(const Text& path) {
   return facts;
 }
 
+std::optional<FileState> queryFileState(const Text& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return fileStateOf(st);
+}
+
 std::string_view pathSeparator() { return "/"; }
 
 }  // namespace tessvar

@@ -41,6 +41,12 @@ FileFacts queryFileFacts(const Text& path) {
   return facts;
 }
 
+std::optional<FileState> queryFileState(const Text& path) {
+  const FileFacts facts = queryFileFacts(path);
+  if (facts.attributes < 0 || facts.size < 0) return std::nullopt;
+  return facts.state;
+}
+
 std::string_view pathSeparator() { return "\\"; }
 
 }  // namespace tessvar

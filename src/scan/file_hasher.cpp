@@ -20,10 +20,6 @@ ReadHook& readHook() {
   return hook;
 }
 
-bool hookAllows(const Text& path, std::int64_t bytes) {
-  return !readHook() || readHook()(path, bytes);
-}
-
 // The read is trusted only when the open file kept its identity, length and last write from
 // the facts' lookup to the last read, and gave exactly the bytes its length promised. A length
 // of 0 is unknown (files of /proc) rather than a promise.
@@ -61,7 +57,7 @@ struct FileHasher::Impl {
       if (*got == 0) return true;
       take(k, chunk, *got);
       out.bytesRead += static_cast<std::int64_t>(*got);
-      if (!hookAllows(path, out.bytesRead)) return false;
+      if (!readHookAllows(path, out.bytesRead)) return false;
       if (progress) progress(out.bytesRead, out.version);
       if (cancelled != nullptr && cancelled->load(std::memory_order_relaxed)) return false;
     }
@@ -143,6 +139,12 @@ struct FileHasher::Impl {
 
 void setReadHookForTests(ReadHook hook) { readHook() = std::move(hook); }
 
+bool readHookInstalled() { return static_cast<bool>(readHook()); }
+
+bool readHookAllows(const Text& path, std::int64_t bytes) {
+  return !readHook() || readHook()(path, bytes);
+}
+
 FileHasher::FileHasher(std::size_t chunkSize, bool mayUseSecondThread)
     : impl_(std::make_unique<Impl>(chunkSize, mayUseSecondThread)) {}
 
@@ -153,7 +155,7 @@ FileHash FileHasher::hash(const Text& path, const FileFacts& facts, DigestsWante
   FileHash out;
   out.md5Tried = wanted.md5;
   out.sha1Tried = wanted.sha1;
-  hookAllows(path, -1);
+  readHookAllows(path, -1);
   ReadOnlyFile file(path);
   if (!file.isOpen()) {
     out.openError = file.openError();

@@ -64,6 +64,12 @@ class FileHasher {
 // chunk with the bytes read so far, on the reading thread; false makes that read fail.
 using ReadHook = std::function<bool(const Text& path, std::int64_t bytes)>;
 
+// Whether a test installed a hook. Any thread.
+bool readHookInstalled();
+
+// Runs the installed hook, if any; true when there is none. Any thread.
+bool readHookAllows(const Text& path, std::int64_t bytes);
+
 // Installs `hook` for every hasher (an empty one removes it). Tests only, with no scan running.
 void setReadHookForTests(ReadHook hook);
 

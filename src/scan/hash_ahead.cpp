@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "scan/file_facts.h"
+#include "scan/small_file_hasher.h"
 
 namespace tessvar {
 namespace {
 
 // How far the threads may run ahead of the path being shown: in paths, and in bytes of the
 // files taken (a single larger file is still taken when it is the next to show).
-constexpr std::int32_t kPathsAheadPerWorker = 32;
+constexpr std::int32_t kPathsAheadPerWorker = 128;
 constexpr std::int64_t kBytesAhead = std::int64_t{512} * 1024 * 1024;
 // Chunk buffers stay small enough to share the cache with the digests, and their sum bounded
 // whatever the thread count.
@@ -57,65 +58,129 @@ void HashAhead::setWanted(DigestsWanted wanted) {
   sha1Wanted_.store(wanted.sha1, std::memory_order_relaxed);
 }
 
-void HashAhead::work(std::size_t chunkSize, bool mayUseSecondThread) {
-  FileHasher hasher(chunkSize, mayUseSecondThread);
+bool HashAhead::claim(std::int32_t& i, bool wait) {
   const auto window = static_cast<std::int32_t>(slots_.size());
-  for (;;) {
-    std::unique_lock lock(mutex_);
+  // A thread that waits starts again only when a whole run fits, so that runs stay long.
+  const auto available = [&](std::int32_t room) {
+    return nextToClaim_ <= count_ && nextToClaim_ + room <= nextToShow_ + window &&
+           (bytesAhead_ < kBytesAhead || nextToClaim_ == nextToShow_);
+  };
+  const auto fullRun = static_cast<std::int32_t>(kSmallFileRun);
+  std::unique_lock lock(mutex_);
+  if (wait) {
+    ++workersWaiting_;
     workerWake_.wait(lock, [&] {
-      return cancelled_ || nextToClaim_ > count_ ||
-             (nextToClaim_ < nextToShow_ + window &&
-              (bytesAhead_ < kBytesAhead || nextToClaim_ == nextToShow_));
+      return cancelled_ || nextToClaim_ > count_ || available(fullRun) ||
+             nextToClaim_ == nextToShow_;
     });
-    if (cancelled_ || nextToClaim_ > count_) return;
-    const std::int32_t i = nextToClaim_++;
-    Slot& slot = slotOf(i);
-    slot.index = i;
-    slot.stage = Stage::Waiting;
-    slot.bytesRead.store(0, std::memory_order_relaxed);
-    slot.version.clear();
-    slot.result = PathResult();
-    lock.unlock();
+    --workersWaiting_;
+  }
+  if (cancelled_ || !available(1)) return false;
+  i = nextToClaim_++;
+  Slot& slot = slotOf(i);
+  slot.index = i;
+  slot.stage = Stage::Waiting;
+  slot.bytesRead.store(0, std::memory_order_relaxed);
+  slot.version.clear();
+  slot.result = PathResult();
+  return true;
+}
 
-    const Text& path = paths_.item(i);
-    PathResult result;
-    result.facts = queryFileFacts(path);
-    result.scanned = getsRow(result.facts);
-    const std::int64_t size = result.scanned ? std::max<std::int64_t>(result.facts.size, 0) : 0;
-    const DigestsWanted wanted{md5Wanted_.load(std::memory_order_relaxed),
-                               sha1Wanted_.load(std::memory_order_relaxed)};
-    lock.lock();
+PathResult HashAhead::publishFacts(std::int32_t i, DigestsWanted wanted) {
+  PathResult result;
+  result.facts = queryFileFacts(paths_.item(i));
+  result.scanned = getsRow(result.facts);
+  {
+    std::lock_guard lock(mutex_);
+    Slot& slot = slotOf(i);
     slot.result.facts = result.facts;
     slot.result.scanned = result.scanned;
     slot.md5Included = wanted.md5;
     slot.stage = Stage::Facts;
-    bytesAhead_ += size;
-    lock.unlock();
-    scanWake_.notify_all();
+    if (result.scanned) bytesAhead_ += std::max<std::int64_t>(result.facts.size, 0);
+    if (scanWaitsFor_ != i) return result;
+  }
+  scanWake_.notify_all();
+  return result;
+}
 
-    if (result.scanned && (wanted.md5 || wanted.sha1)) {
-      std::int64_t lastStep = 0;
-      bool versionShared = false;
-      const ReadProgress progress = [&](std::int64_t bytes, const Text& version) {
-        if (!versionShared) {
-          versionShared = true;
-          std::lock_guard progressLock(mutex_);
-          slot.version = version;
-        }
-        slot.bytesRead.store(bytes, std::memory_order_relaxed);
-        if (bytes / kProgressStep != lastStep) {
-          lastStep = bytes / kProgressStep;
-          std::lock_guard progressLock(mutex_);
-          scanWake_.notify_all();
-        }
-      };
-      result.hashed = hasher.hash(path, result.facts, wanted, progress, &cancelled_);
+void HashAhead::publishHashes(std::span<const std::int32_t> paths, std::span<FileHash> hashed) {
+  bool wake = false;
+  {
+    std::lock_guard lock(mutex_);
+    for (std::size_t k = 0; k < paths.size(); ++k) {
+      Slot& slot = slotOf(paths[k]);
+      slot.result.hashed = std::move(hashed[k]);
+      slot.stage = Stage::Done;
+      wake = wake || scanWaitsFor_ == paths[k];
     }
-    lock.lock();
-    slot.result.hashed = std::move(result.hashed);
-    slot.stage = Stage::Done;
-    lock.unlock();
-    scanWake_.notify_all();
+  }
+  if (wake) scanWake_.notify_all();
+}
+
+FileHash HashAhead::hashAlone(std::int32_t i, const FileFacts& facts, DigestsWanted wanted,
+                              FileHasher& hasher) {
+  Slot& slot = slotOf(i);
+  std::int64_t lastStep = 0;
+  bool versionShared = false;
+  const ReadProgress progress = [&](std::int64_t bytes, const Text& version) {
+    if (!versionShared) {
+      versionShared = true;
+      std::lock_guard lock(mutex_);
+      slot.version = version;
+    }
+    slot.bytesRead.store(bytes, std::memory_order_relaxed);
+    if (bytes / kProgressStep != lastStep) {
+      lastStep = bytes / kProgressStep;
+      std::lock_guard lock(mutex_);
+      if (scanWaitsFor_ == i) scanWake_.notify_all();
+    }
+  };
+  return hasher.hash(paths_.item(i), facts, wanted, progress, &cancelled_);
+}
+
+void HashAhead::work(std::size_t chunkSize, bool mayUseSecondThread) {
+  FileHasher hasher(chunkSize, mayUseSecondThread);
+  SmallFileHasher smallFiles;
+  std::vector<std::int32_t> run;
+  std::vector<Text> runPaths;
+  std::vector<FileFacts> runFacts;
+  for (;;) {
+    // A run of small files in list order, taken one by one while they come, to be read and
+    // hashed together; the first file that is not small ends the run and is read alone after it.
+    const DigestsWanted wanted{md5Wanted_.load(std::memory_order_relaxed),
+                               sha1Wanted_.load(std::memory_order_relaxed)};
+    const bool anyWanted = wanted.md5 || wanted.sha1;
+    run.clear();
+    runPaths.clear();
+    runFacts.clear();
+    std::int32_t alone = 0;
+    PathResult aloneResult;
+    std::int32_t i = 0;
+    while (run.size() < kSmallFileRun && claim(i, run.empty())) {
+      PathResult result = publishFacts(i, wanted);
+      const bool small = result.facts.size <= kSmallFileSize;
+      if (result.scanned && anyWanted && small) {
+        run.push_back(i);
+        runPaths.push_back(paths_.item(i));
+        runFacts.push_back(result.facts);
+        continue;
+      }
+      alone = i;
+      aloneResult = std::move(result);
+      break;
+    }
+    if (run.empty() && alone == 0) return;
+    if (!run.empty()) {
+      std::vector<FileHash> hashed = smallFiles.hash(runPaths, runFacts, wanted, hasher);
+      publishHashes(run, hashed);
+    }
+    if (alone != 0) {
+      FileHash hashed;
+      if (aloneResult.scanned && anyWanted)
+        hashed = hashAlone(alone, aloneResult.facts, wanted, hasher);
+      publishHashes(std::span(&alone, 1), std::span(&hashed, 1));
+    }
   }
 }
 
@@ -135,7 +200,9 @@ void HashAhead::waitFor(std::int32_t i, Stage stage, const ReadProgress& progres
       lock.lock();
       continue;
     }
+    scanWaitsFor_ = i;
     scanWake_.wait(lock);
+    scanWaitsFor_ = 0;
   }
 }
 
@@ -158,6 +225,7 @@ void HashAhead::release(std::int32_t i) {
     if (slot.result.scanned) bytesAhead_ -= std::max<std::int64_t>(slot.result.facts.size, 0);
     slot.index = 0;
     nextToShow_ = i + 1;
+    if (workersWaiting_ == 0) return;
   }
   workerWake_.notify_all();
 }

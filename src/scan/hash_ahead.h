@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -49,6 +50,9 @@ class HashAhead {
   // The hashing thread count of a request (0: one per core). Any thread.
   static std::int32_t workerCount(std::int32_t requested);
 
+  // Small files read and hashed together by one thread at the most.
+  static constexpr std::size_t kSmallFileRun = 64;
+
  private:
   enum class Stage { Waiting, Facts, Done };
   struct Slot {
@@ -61,6 +65,16 @@ class HashAhead {
   };
 
   void work(std::size_t chunkSize, bool mayUseSecondThread);
+  // Takes the next path into `i`; false when there is none to take (after waiting for room,
+  // when `wait`). A hashing thread.
+  bool claim(std::int32_t& i, bool wait);
+  // Takes and shows the facts of path `i`. A hashing thread.
+  PathResult publishFacts(std::int32_t i, DigestsWanted wanted);
+  // Shows the digests of `paths`, moved out of `hashed`. A hashing thread.
+  void publishHashes(std::span<const std::int32_t> paths, std::span<FileHash> hashed);
+  // Reads path `i` alone, its progress shown as it goes. A hashing thread.
+  FileHash hashAlone(std::int32_t i, const FileFacts& facts, DigestsWanted wanted,
+                     FileHasher& hasher);
   Slot& slotOf(std::int32_t i) { return slots_[static_cast<std::size_t>(i) % slots_.size()]; }
   void waitFor(std::int32_t i, Stage stage, const ReadProgress& progress);
 
@@ -73,6 +87,8 @@ class HashAhead {
   std::int32_t nextToClaim_ = 1;
   std::int32_t nextToShow_ = 1;
   std::int64_t bytesAhead_ = 0;
+  std::int32_t scanWaitsFor_ = 0;    // the path the scan's thread sleeps for, 0 for none
+  std::int32_t workersWaiting_ = 0;  // hashing threads asleep for room
   std::atomic<bool> cancelled_{false};
   std::atomic<bool> md5Wanted_{true};
   std::atomic<bool> sha1Wanted_{true};

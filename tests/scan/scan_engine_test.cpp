@@ -219,19 +219,22 @@ TEST(ScanEngineTest, FileThatChangesOrFailsWhileReadGetsNoDigest) {
       {"replaced before the open", true,
        [](const std::string& p) {
          const std::string other = p + ".new";
-         std::ofstream(other, std::ios::binary) << bytesOf(4 * kMiB, 9);
+         std::ofstream(other, std::ios::binary) << bytesOf(fs::file_size(p), 9);
          fs::rename(other, p);
          return true;
        },
        "changed while being read"},
       {"read error", false, [](const std::string&) { return false; }, "read error"},
   };
+  // A big file is read alone in chunks; a small one whole, in a batch with others.
   for (const ChangeCase& c : cases) {
-    for (std::int32_t workers : {1, 2}) {
-      SCOPED_TRACE(std::string(c.name) + " with " + std::to_string(workers) + " threads");
+    for (const auto& [workers, size] : {std::pair{1, 4 * kMiB}, std::pair{2, 4 * kMiB},
+                                        std::pair{1, 10 * 1024L}, std::pair{2, 10 * 1024L}}) {
+      SCOPED_TRACE(std::string(c.name) + " with " + std::to_string(workers) + " threads, " +
+                   std::to_string(size) + " bytes");
       TempDir dir;
       const std::string before = dir.writeFile("before", "x");
-      const std::string path = dir.writeFile("changing", bytesOf(4 * kMiB, 5));
+      const std::string path = dir.writeFile("changing", bytesOf(size, 5));
       std::atomic<bool> acted{false};
       setReadHookForTests([&](const Text& p, std::int64_t bytes) {
         if (p != path || (c.beforeOpen ? bytes >= 0 : bytes <= 0) || acted.exchange(true)) {

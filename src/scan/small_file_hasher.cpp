@@ -1,0 +1,73 @@
+#include "scan/small_file_hasher.h"
+
+#include <string_view>
+
+#include "base/read_only_file.h"
+#include "digest/hex_pairs.h"
+#include "digest/message_digests.h"
+
+namespace tessvar {
+
+SmallFileHasher::SmallFileHasher() : batch_(static_cast<std::size_t>(kSmallFileSize)) {}
+
+std::vector<FileHash> SmallFileHasher::hash(std::span<const Text> paths,
+                                            std::span<const FileFacts> facts, DigestsWanted wanted,
+                                            FileHasher& single) {
+  const std::size_t n = paths.size();
+  std::vector<FileHash> out(n);
+  for (std::size_t i = 0; i < n; ++i) readHookAllows(paths[i], -1);
+  const std::span<const SmallFileRead> reads = batch_.read(paths);
+  std::vector<std::string_view> messages;
+  std::vector<std::size_t> whole;  // which files the lanes hash
+  for (std::size_t i = 0; i < n; ++i) {
+    FileHash& hashed = out[i];
+    hashed.md5Tried = wanted.md5;
+    hashed.sha1Tried = wanted.sha1;
+    if (reads[i].status != SmallFileStatus::read) {
+      hashed = single.hash(paths[i], facts[i], wanted, nullptr, nullptr);
+      continue;
+    }
+    const std::string_view bytes = reads[i].bytes;
+    hashed.opened = true;
+    hashed.bytesRead = static_cast<std::int64_t>(bytes.size());
+    hashed.lengthAtOpen = facts[i].size;
+    if (wanted.md5) {
+      // The whole file is in memory: the version reader needs nothing from the disk.
+      ReadOnlyFile none{Text()};
+      hashed.version = queryFileVersion(paths[i], none, bytes);
+    }
+    // The bytes are the file's only when it is the one whose facts were taken, unchanged, and
+    // the read gave all of it.
+    const bool allowed = readHookAllows(paths[i], hashed.bytesRead);
+    // The batch's own look after the read, unless a test acted on the file since.
+    const std::optional<FileState> after = reads[i].stateAfter && !readHookInstalled()
+                                               ? reads[i].stateAfter
+                                               : queryFileState(paths[i]);
+    if (!allowed) {
+      hashed.failure = "read error";
+    } else if (!after || !after->sameAs(facts[i].state) ||
+               (facts[i].size > 0 && hashed.bytesRead != facts[i].size)) {
+      hashed.failure = "changed while being read";
+    } else {
+      messages.push_back(bytes);
+      whole.push_back(i);
+    }
+  }
+  if (wanted.md5) {
+    std::vector<Md5Digest> digests(messages.size());
+    md5Messages(messages, digests);
+    for (std::size_t k = 0; k < whole.size(); ++k) {
+      out[whole[k]].md5 = formatHexPairs(digests[k].data(), digests[k].size());
+    }
+  }
+  if (wanted.sha1) {
+    std::vector<Sha1Digest> digests(messages.size());
+    sha1Messages(messages, digests);
+    for (std::size_t k = 0; k < whole.size(); ++k) {
+      out[whole[k]].sha1 = formatHexPairs(digests[k].data(), digests[k].size());
+    }
+  }
+  return out;
+}
+
+}  // namespace tessvar

@@ -1,0 +1,33 @@
+#pragma once
+// Small files read whole in batches and hashed many at a time in vector lanes, with the same
+// checks as a file read alone.
+
+#include <span>
+#include <vector>
+
+#include "base/small_file_batch.h"
+#include "scan/file_facts.h"
+#include "scan/file_hasher.h"
+
+namespace tessvar {
+
+// Files up to this size go through the batches.
+inline constexpr std::int64_t kSmallFileSize = 64 * 1024;
+
+// One per hashing thread. Used by that thread.
+class SmallFileHasher {
+ public:
+  SmallFileHasher();
+
+  // Hashes the files of `paths`, each no larger than kSmallFileSize by its `facts`, as `wanted`
+  // says; results in the same order. A file that the batch cannot read cleanly (it failed, or
+  // grew past the limit) is read alone by `single`, so its failure is told as precisely as
+  // there.
+  std::vector<FileHash> hash(std::span<const Text> paths, std::span<const FileFacts> facts,
+                             DigestsWanted wanted, FileHasher& single);
+
+ private:
+  SmallFileBatch batch_;
+};
+
+}  // namespace tessvar
