@@ -18,4 +18,8 @@ std::string systemTextToUtf8(std::string_view text);
 // a code page number such as "936" on Windows); nothing when it cannot be converted. Any thread.
 std::optional<std::string> convertUtf8To(std::string_view utf8, const char* codePage);
 
+// `text`, written in the code page named `codePage` (named as for convertUtf8To), in the system
+// code page; nothing when a byte sequence is not valid in `codePage`. Any thread.
+std::optional<Text> convertToSystemText(std::string_view text, const char* codePage);
+
 }  // namespace tessvar

@@ -29,6 +29,10 @@ std::optional<std::string> convertUtf8To(std::string_view utf8, const char* code
   return iconvAll(utf8, codePage, "UTF-8");
 }
 
+std::optional<Text> convertToSystemText(std::string_view text, const char* codePage) {
+  return iconvAll(text, "UTF-8", codePage);
+}
+
 // Linux texts are UTF-8 already.
 Text utf8ToSystemText(std::string_view utf8) { return Text(utf8); }
 

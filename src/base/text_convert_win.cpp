@@ -38,6 +38,13 @@ std::optional<std::string> convertUtf8To(std::string_view utf8, const char* code
   return fromWide(wide, page);
 }
 
+std::optional<Text> convertToSystemText(std::string_view text, const char* codePage) {
+  const UINT page = static_cast<UINT>(std::strtoul(codePage, nullptr, 10));
+  const std::wstring wide = toWide(text, page, MB_ERR_INVALID_CHARS);
+  if (wide.empty() && !text.empty()) return std::nullopt;
+  return fromWide(wide, CP_ACP);
+}
+
 Text utf8ToSystemText(std::string_view utf8) { return fromWide(toWide(utf8, CP_UTF8, 0), CP_ACP); }
 
 std::string systemTextToUtf8(std::string_view text) {

@@ -2,6 +2,7 @@
 
 #include "base/ascii_case.h"
 #include "export/row_layouts.h"
+#include "export/sum_names.h"
 
 namespace tessvar::cli {
 std::optional<OutputFormat> parseOutputFormat(std::string_view name) {
@@ -14,31 +15,12 @@ std::optional<OutputFormat> parseOutputFormat(std::string_view name) {
 }
 
 std::string checksumLine(const Text& digest, const Text& path) {
-  std::string escaped;
-  bool needsEscape = false;
-  for (char c : path) {
-    switch (c) {
-      case '\\':
-        escaped += "\\\\";
-        needsEscape = true;
-        break;
-      case '\n':
-        escaped += "\\n";
-        needsEscape = true;
-        break;
-      case '\r':
-        escaped += "\\r";
-        needsEscape = true;
-        break;
-      default:
-        escaped += c;
-    }
-  }
+  const EscapedName name = escapeSumName(path);
   std::string line;
-  if (needsEscape) line += '\\';
+  if (name.escaped) line += '\\';
   line += inAsciiCase(digest, true);
   line += "  ";
-  line += escaped;
+  line += name.text;
   line += '\n';
   return line;
 }

@@ -1,0 +1,339 @@
+#include "export/check_file.h"
+
+#include <algorithm>
+#include <array>
+
+#include "base/code_page.h"
+#include "base/text_convert.h"
+#include "base/ui_text.h"
+#include "export/sum_names.h"
+
+namespace tessvar {
+namespace {
+
+// Code page names as the conversion functions take them on each platform.
+#ifdef _WIN32
+constexpr const char* kUtf8CodePage = "65001";
+constexpr const char* kGbkCodePage = "936";
+#else
+constexpr const char* kUtf8CodePage = "UTF-8";
+constexpr const char* kGbkCodePage = "GBK";
+#endif
+
+constexpr std::size_t kMd5Digits = 32;
+constexpr std::size_t kSha1Digits = 40;
+
+// The labels of this program's layouts in one encoding: logs written on Linux are UTF-8, those
+// of the Windows program GBK.
+struct Labels {
+  bool utf8 = true;
+  std::string name, md5, sha1, size, modified, version, path, filePath, separator;
+};
+
+std::string labelIn(UiText id, bool utf8) {
+  const std::string_view source = uiTextUtf8(id);
+  if (utf8) return std::string(source);
+  return convertUtf8To(source, kGbkCodePage).value_or(std::string(source));
+}
+
+Labels makeLabels(bool utf8) {
+  Labels l;
+  l.utf8 = utf8;
+  l.name = labelIn(UiText::LabelName, utf8);
+  l.md5 = labelIn(UiText::LabelMd5, utf8);
+  l.sha1 = labelIn(UiText::LabelSha1, utf8);
+  l.size = labelIn(UiText::LabelSize, utf8);
+  l.modified = labelIn(UiText::LabelModified, utf8);
+  l.version = labelIn(UiText::LabelVersion, utf8);
+  l.path = labelIn(UiText::LabelPath, utf8);
+  l.filePath = labelIn(UiText::LabelFilePath, utf8);
+  l.separator = labelIn(UiText::FieldSeparator, utf8);
+  return l;
+}
+
+const std::array<Labels, 2>& allLabels() {
+  static const std::array<Labels, 2> labels = {makeLabels(true), makeLabels(false)};
+  return labels;
+}
+
+// A field value of a labelled line in the system code page. Bytes that are not valid in the
+// line's encoding (a GBK name inside a UTF-8 log) are kept as they are: they are the name's own.
+Text toSystemText(std::string_view value, bool utf8) {
+  if (utf8 == CodePage::system().isUtf8()) return Text(value);
+  return convertToSystemText(value, utf8 ? kUtf8CodePage : kGbkCodePage).value_or(Text(value));
+}
+
+bool isHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// `text` in lowercase when it is all hex digits and not empty.
+std::optional<std::string> lowerHex(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  std::string out(text);
+  for (char& c : out) {
+    if (!isHexDigit(c)) return std::nullopt;
+    if (c >= 'A' && c <= 'F') c = static_cast<char>(c + 0x20);
+  }
+  return out;
+}
+
+std::string wrongLength(std::size_t digits) {
+  return "a digest of " + std::to_string(digits) + " hex digits is neither MD5 (32) nor SHA-1 (40)";
+}
+
+CheckEntry makeEntry(std::int32_t line, CheckLayout layout, Text name = Text()) {
+  CheckEntry entry;
+  entry.line = line;
+  entry.layout = layout;
+  entry.name = std::move(name);
+  return entry;
+}
+
+bool isSeparatorLine(std::string_view line) {
+  return line.size() >= 3 && line.find_first_not_of('-') == std::string_view::npos;
+}
+
+bool isBlank(std::string_view line) {
+  return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+class Parser {
+ public:
+  CheckText parse(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    std::int32_t number = 0;
+    while (!text.empty()) {
+      const std::size_t end = text.find('\n');
+      std::string_view line = text.substr(0, end);
+      text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+      if (line.ends_with('\r')) line.remove_suffix(1);
+      readLine(line, ++number);
+    }
+    flushBlock();
+    return std::move(out_);
+  }
+
+ private:
+  void readLine(std::string_view line, std::int32_t number) {
+    if (isBlank(line) || isSeparatorLine(line) || line.starts_with('#')) {
+      flushBlock();
+      return;
+    }
+    for (const Labels& labels : allLabels()) {
+      if (readLabelledLine(line, number, labels)) return;
+    }
+    flushBlock();
+    if (readBsdTag(line, number) || readSumLine(line, number)) return;
+    problem(number, "not a checksum line of any layout ffp reads");
+  }
+
+  bool readLabelledLine(std::string_view line, std::int32_t number, const Labels& labels) {
+    if (line.starts_with(labels.name)) {
+      flushBlock();
+      const std::string_view rest = line.substr(labels.name.size());
+      if (rest.find(labels.separator + labels.md5) != std::string_view::npos) {
+        readOneLine(rest, number, labels);
+      } else {
+        block_ = makeEntry(number, CheckLayout::Block, toSystemText(rest, labels.utf8));
+        inBlock_ = true;
+        blockBroken_ = false;
+      }
+      return true;
+    }
+    const std::string* const fields[] = {&labels.md5,      &labels.sha1,    &labels.size,
+                                         &labels.modified, &labels.version, &labels.path};
+    for (const std::string* label : fields) {
+      if (!line.starts_with(*label)) continue;
+      if (!inBlock_) {
+        problem(number, "a labelled field before any file-name line");
+        return true;
+      }
+      const std::string_view value = line.substr(label->size());
+      if (label == &labels.md5) {
+        blockDigest(value, kMd5Digits, "MD5", block_.md5, number);
+      } else if (label == &labels.sha1) {
+        blockDigest(value, kSha1Digits, "SHA1", block_.sha1, number);
+      } else if (label == &labels.path) {
+        block_.fullPath = toSystemText(value, labels.utf8);
+        flushBlock();  // the path is a block's last line
+      }
+      return true;
+    }
+    return false;
+  }
+
+  void blockDigest(std::string_view value, std::size_t digits, const char* kind,
+                   std::optional<std::string>& into, std::int32_t number) {
+    if (value.empty()) return;  // that digest was not computed
+    std::string reason;
+    into = checkedDigest(value, digits, kind, reason);
+    if (!into) {
+      problem(number, reason);
+      blockBroken_ = true;
+    }
+  }
+
+  // `value` as lowercase hex of `digits` digits, or nothing with the reason.
+  static std::optional<std::string> checkedDigest(std::string_view value, std::size_t digits,
+                                                  const char* kind, std::string& reason) {
+    std::optional<std::string> hex = lowerHex(value);
+    if (!hex) {
+      reason = std::string("the ") + kind + " field is not a hex digest";
+    } else if (hex->size() != digits) {
+      reason = std::string("the ") + kind + " digest has " + std::to_string(hex->size()) +
+               " hex digits instead of " + std::to_string(digits);
+      hex.reset();
+    }
+    return hex;
+  }
+
+  void flushBlock() {
+    if (!inBlock_) return;
+    inBlock_ = false;
+    if (!blockBroken_) addEntry(std::move(block_));
+  }
+
+  // The labelled one-line layout after its name label: name, MD5, SHA1, size, time, version,
+  // path, joined by the field separator.
+  void readOneLine(std::string_view rest, std::int32_t number, const Labels& labels) {
+    const std::string md5Mark = labels.separator + labels.md5;
+    const std::string sha1Mark = labels.separator + labels.sha1;
+    const std::string sizeMark = labels.separator + labels.size;
+    const std::string pathMark = labels.separator + labels.filePath;
+    const std::size_t md5At = rest.find(md5Mark);
+    const std::size_t sha1At = rest.find(sha1Mark, md5At);
+    const std::size_t sizeAt =
+        sha1At == std::string_view::npos ? sha1At : rest.find(sizeMark, sha1At);
+    if (sizeAt == std::string_view::npos) {
+      problem(number, "a one-line record without its SHA1 and size fields");
+      return;
+    }
+    CheckEntry entry =
+        makeEntry(number, CheckLayout::OneLine, toSystemText(rest.substr(0, md5At), labels.utf8));
+    const std::size_t pathAt = rest.find(pathMark, sizeAt);
+    if (pathAt != std::string_view::npos) {
+      entry.fullPath = toSystemText(rest.substr(pathAt + pathMark.size()), labels.utf8);
+    }
+    const std::string_view md5 =
+        rest.substr(md5At + md5Mark.size(), sha1At - md5At - md5Mark.size());
+    const std::string_view sha1 =
+        rest.substr(sha1At + sha1Mark.size(), sizeAt - sha1At - sha1Mark.size());
+    std::string reason;
+    if (!md5.empty() && !(entry.md5 = checkedDigest(md5, kMd5Digits, "MD5", reason))) {
+      problem(number, reason);
+      return;
+    }
+    if (!sha1.empty() && !(entry.sha1 = checkedDigest(sha1, kSha1Digits, "SHA1", reason))) {
+      problem(number, reason);
+      return;
+    }
+    addEntry(std::move(entry));
+  }
+
+  // "MD5 (name) = digest" or "SHA1 (name) = digest", with a leading backslash when the name is
+  // escaped. False when the line is not of that shape at all.
+  bool readBsdTag(std::string_view line, std::int32_t number) {
+    const bool escaped = line.starts_with('\\');
+    if (escaped) line.remove_prefix(1);
+    const std::size_t open = line.find(" (");
+    const std::size_t close = line.rfind(") = ");
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open + 2) {
+      return false;
+    }
+    const std::string_view tag = line.substr(0, open);
+    if (tag.empty() || tag.find_first_of(" \t") != std::string_view::npos) return false;
+    std::size_t digits = 0;
+    if (tag == "MD5") {
+      digits = kMd5Digits;
+    } else if (tag == "SHA1") {
+      digits = kSha1Digits;
+    } else {
+      problem(number, std::string(tag) + " digests are not supported (only MD5 and SHA1)");
+      return true;
+    }
+    CheckEntry entry = makeEntry(number, CheckLayout::BsdTag);
+    if (!setListedName(entry, line.substr(open + 2, close - open - 2), escaped, number)) {
+      return true;
+    }
+    std::string reason;
+    std::optional<std::string> hex = checkedDigest(line.substr(close + 4), digits,
+                                                   digits == kMd5Digits ? "MD5" : "SHA1", reason);
+    if (!hex) {
+      problem(number, reason);
+      return true;
+    }
+    (digits == kMd5Digits ? entry.md5 : entry.sha1) = std::move(hex);
+    addEntry(std::move(entry));
+    return true;
+  }
+
+  // "digest  name" (text) or "digest *name" (binary), with a leading backslash when the name is
+  // escaped; the digest's length tells its kind.
+  bool readSumLine(std::string_view line, std::int32_t number) {
+    line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
+    const bool escaped = line.starts_with('\\');
+    if (escaped) line.remove_prefix(1);
+    std::size_t digits = 0;
+    while (digits < line.size() && isHexDigit(line[digits])) ++digits;
+    if (digits == 0 || digits + 2 > line.size() || line[digits] != ' ') return false;
+    if (line[digits + 1] != ' ' && line[digits + 1] != '*') {
+      problem(number, "the digest must be followed by two spaces, or by a space and a *");
+      return true;
+    }
+    if (digits + 2 == line.size()) {
+      problem(number, "no file name after the digest");
+      return true;
+    }
+    if (digits != kMd5Digits && digits != kSha1Digits) {
+      problem(number, wrongLength(digits));
+      return true;
+    }
+    CheckEntry entry = makeEntry(number, CheckLayout::SumLine);
+    if (!setListedName(entry, line.substr(digits + 2), escaped, number)) return true;
+    (digits == kMd5Digits ? entry.md5 : entry.sha1) = lowerHex(line.substr(0, digits));
+    addEntry(std::move(entry));
+    return true;
+  }
+
+  bool setListedName(CheckEntry& entry, std::string_view name, bool escaped, std::int32_t number) {
+    if (name.empty()) {
+      problem(number, "an empty file name");
+      return false;
+    }
+    if (!escaped) {
+      entry.name = Text(name);
+      return true;
+    }
+    std::optional<Text> plain = unescapeSumName(name);
+    if (!plain) {
+      problem(number, "a backslash in an escaped name is not followed by \\, n or r");
+      return false;
+    }
+    entry.name = std::move(*plain);
+    return true;
+  }
+
+  void addEntry(CheckEntry entry) {
+    if (!entry.md5 && !entry.sha1) {
+      problem(entry.line, "the record holds no digest");
+      return;
+    }
+    out_.entries.push_back(std::move(entry));
+  }
+
+  void problem(std::int32_t number, std::string reason) {
+    out_.problems.push_back({number, std::move(reason)});
+  }
+
+  CheckText out_;
+  CheckEntry block_;  // the labelled block being read, while inBlock_
+  bool inBlock_ = false;
+  bool blockBroken_ = false;
+};
+
+}  // namespace
+
+CheckText parseCheckText(std::string_view text) { return Parser().parse(text); }
+
+}  // namespace tessvar

@@ -1,0 +1,48 @@
+#pragma once
+// Reading back a list of expected digests: md5sum/sha1sum lines, BSD tags, and this program's
+// own labelled blocks (text view and log file) and one-line layout, in UTF-8 or GBK.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/text.h"
+
+namespace tessvar {
+
+// Where a record came from, which decides how its file is found.
+enum class CheckLayout {
+  SumLine,  // "digest  name" or "digest *name", possibly escaped
+  BsdTag,   // "MD5 (name) = digest"
+  Block,    // the labelled lines of the text view and the log file
+  OneLine   // the labelled one-line layout
+};
+
+// One file to verify with the digests expected of it (lowercase hex; at least one is set).
+struct CheckEntry {
+  std::int32_t line = 0;  // 1-based number of the record's first line
+  CheckLayout layout = CheckLayout::SumLine;
+  Text name;      // the listed name, in the system code page
+  Text fullPath;  // the labelled layouts' path field; empty when there is none
+  std::optional<std::string> md5;
+  std::optional<std::string> sha1;
+};
+
+// A line that could not be read, and why.
+struct CheckLineProblem {
+  std::int32_t line = 0;
+  std::string reason;
+};
+
+struct CheckText {
+  std::vector<CheckEntry> entries;         // in the order of the text
+  std::vector<CheckLineProblem> problems;  // in the order of the text
+};
+
+// Parses `text`, detecting the layout line by line; a BOM, CR LF line ends, blank lines and
+// "#" comment lines are allowed. Any thread.
+CheckText parseCheckText(std::string_view text);
+
+}  // namespace tessvar

@@ -1,0 +1,171 @@
+#include "export/check_file.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "base/text_convert.h"
+#include "export/sum_names.h"
+
+namespace tessvar {
+namespace {
+
+#ifdef _WIN32
+constexpr const char* kGbk = "936";
+#else
+constexpr const char* kGbk = "GBK";
+#endif
+
+constexpr const char* kMd5 = "900150983cd24fb0d6963f7d28e17f72";
+constexpr const char* kMd5Upper = "900150983CD24FB0D6963F7D28E17F72";
+constexpr const char* kSha1 = "a9993e364706816aba3e25717850c26c9cd0d89d";
+constexpr const char* kSha1Upper = "A9993E364706816ABA3E25717850C26C9CD0D89D";
+
+std::string gbk(std::string_view utf8) { return convertUtf8To(utf8, kGbk).value(); }
+
+// What one entry should hold; names and paths as UTF-8, compared in the system code page.
+struct Expected {
+  std::int32_t line;
+  CheckLayout layout;
+  std::string name;
+  std::string fullPath;
+  std::string md5;  // empty: not expected
+  std::string sha1;
+};
+
+struct ParseCase {
+  const char* what;
+  std::string text;
+  std::vector<Expected> entries;
+  std::vector<std::int32_t> problemLines;
+};
+
+std::string block(const std::string& name, const std::string& md5, const std::string& sha1,
+                  const std::string& path, const std::string& end) {
+  return "文件名：" + name + end + "MD5：" + md5 + end + "SHA1：" + sha1 + end + "文件大小：3" +
+         end + "修改时间：2024-5-6 7:8:9" + end + "路径：" + path + end;
+}
+
+std::string oneLine(const std::string& name, const std::string& md5, const std::string& sha1,
+                    const std::string& path) {
+  return "文件名：" + name + " ， MD5：" + md5 + " ， SHA1：" + sha1 +
+         " ， 文件大小：3 ， 修改时间：2024-5-6 7:8:9 ， 版本号：1.0 ， 文件路径：" + path + "\r\n";
+}
+
+const std::string kSep = "-----------------------------------------------";
+
+std::vector<ParseCase> parseCases() {
+  const std::string md5(kMd5), sha1(kSha1), md5Up(kMd5Upper), sha1Up(kSha1Upper);
+  const auto S = CheckLayout::SumLine;
+  const auto B = CheckLayout::BsdTag;
+  const auto K = CheckLayout::Block;
+  const auto O = CheckLayout::OneLine;
+  return {
+      {"sum lines: text and binary markers, any case, both kinds, CR LF",
+       md5 + "  a.txt\r\n" + sha1Up + " *b c.bin\r\n" + md5Up + "  dir/ lead and trail  \n",
+       {{1, S, "a.txt", "", md5, ""},
+        {2, S, "b c.bin", "", "", sha1},
+        {3, S, "dir/ lead and trail  ", "", md5, ""}},
+       {}},
+      {"escaped names and a BOM",
+       "\xEF\xBB\xBF\\" + md5 + "  new\\nline\\\\back\\rcr\n" + md5 + "  plain\\name\n",
+       {{1, S, "new\nline\\back\rcr", "", md5, ""}, {2, S, "plain\\name", "", md5, ""}},
+       {}},
+      {"blank, comment and separator lines are passed over; the rest are problems",
+       "\n# a comment\n   \n" + md5 + " a.txt\n" + md5.substr(1) + "  short\n" + md5 +
+           "0000  long\n" + md5 + "  \nnot a sum line\n\\" + md5 + "  bad\\escape\n",
+       {},
+       {4, 5, 6, 7, 8, 9}},
+      {"BSD tags, escaped, with parentheses and ' = ' in the name",
+       "MD5 (a (1) = b.txt) = " + md5Up + "\nSHA1 (x) = " + sha1 + "\n\\MD5 (l\\nf) = " + md5 +
+           "\nSHA256 (y) = " + md5 + md5 + "\nMD5 (z) = " + sha1 + "\n",
+       {{1, B, "a (1) = b.txt", "", md5, ""},
+        {2, B, "x", "", "", sha1},
+        {3, B, "l\nf", "", md5, ""}},
+       {4, 5}},
+      {"text view blocks with separators, CR LF",
+       block("a.txt", md5Up, sha1Up, "/data/a.txt", "\r\n") + kSep + "\r\n" +
+           block("b.txt", "", sha1Up, "/data/b.txt", "\r\n") + kSep + "\r\n",
+       {{1, K, "a.txt", "/data/a.txt", md5, sha1}, {8, K, "b.txt", "/data/b.txt", "", sha1}},
+       {}},
+      {"log blocks with empty lines, LF, a truncated last block",
+       block("a b .txt", md5, "", "C:\\x\\a b .txt", "\n") + "\n" + "文件名：c\nMD5：" + md5 + "\n",
+       {{1, K, "a b .txt", "C:\\x\\a b .txt", md5, ""}, {8, K, "c", "", md5, ""}},
+       {}},
+      {"blocks with a bad digest, no digest, or a field before any name",
+       block("a", md5.substr(2), sha1, "/a", "\n") + "\n" + block("b", "", "", "/b", "\n") +
+           "\nMD5：" + md5 + "\n",
+       {},
+       {2, 8, 15}},
+      {"one-line layout, both digests, separators kept in the path",
+       oneLine("a.txt", md5Up, sha1Up, "/d/x ， y/a.txt") + oneLine("b", "", sha1, "/b") +
+           oneLine("c", "xyz", "", "/c") + "文件名：d ， MD5：" + md5 + "\r\n",
+       {{1, O, "a.txt", "/d/x ， y/a.txt", md5, sha1}, {2, O, "b", "/b", "", sha1}},
+       {3, 4}},
+      {"a GBK log from the Windows program",
+       gbk(block("文件.txt", md5Up, sha1Up, "C:\\数据\\文件.txt", "\r\n") + "\r\n") +
+           gbk(oneLine("表.txt", md5Up, "", "C:\\表.txt")),
+       {{1, K, "文件.txt", "C:\\数据\\文件.txt", md5, sha1},
+        {8, O, "表.txt", "C:\\表.txt", md5, ""}},
+       {}},
+  };
+}
+
+TEST(CheckFileTest, ReadsEveryLayoutAndNamesTheLinesItCannotRead) {
+  for (const ParseCase& c : parseCases()) {
+    SCOPED_TRACE(c.what);
+    const CheckText parsed = parseCheckText(c.text);
+    ASSERT_EQ(parsed.entries.size(), c.entries.size());
+    for (std::size_t i = 0; i < c.entries.size(); ++i) {
+      SCOPED_TRACE(i);
+      const Expected& want = c.entries[i];
+      const CheckEntry& got = parsed.entries[i];
+      EXPECT_EQ(got.line, want.line);
+      EXPECT_EQ(got.layout, want.layout);
+      EXPECT_EQ(got.name, utf8ToSystemText(want.name));
+      EXPECT_EQ(got.fullPath, utf8ToSystemText(want.fullPath));
+      EXPECT_EQ(got.md5.value_or(""), want.md5);
+      EXPECT_EQ(got.sha1.value_or(""), want.sha1);
+    }
+    std::vector<std::int32_t> lines;
+    for (const CheckLineProblem& p : parsed.problems) {
+      lines.push_back(p.line);
+      EXPECT_FALSE(p.reason.empty());
+    }
+    EXPECT_EQ(lines, c.problemLines);
+  }
+}
+
+#ifndef _WIN32
+TEST(CheckFileTest, KeepsTheGbkBytesOfANameInsideAUtf8Log) {
+  const std::string gbkName = gbk("文件.txt");
+  const CheckText parsed =
+      parseCheckText(block(gbkName, kMd5, "", "/d/" + gbkName, "\r\n") + kSep + "\r\n");
+  ASSERT_EQ(parsed.entries.size(), 1u);
+  EXPECT_EQ(parsed.entries[0].name, gbkName);
+  EXPECT_EQ(parsed.entries[0].fullPath, "/d/" + gbkName);
+}
+#endif
+
+TEST(CheckFileTest, EmptyTextHasNeitherEntriesNorProblems) {
+  for (const char* text : {"", "\xEF\xBB\xBF", "\r\n\r\n"}) {
+    const CheckText parsed = parseCheckText(text);
+    EXPECT_TRUE(parsed.entries.empty());
+    EXPECT_TRUE(parsed.problems.empty());
+  }
+}
+
+TEST(SumNamesTest, EscapesAndUnescapesEveryByte) {
+  std::string all;
+  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+  for (const std::string& name : {std::string("plain"), std::string("a\\b\nc\rd"), all}) {
+    const EscapedName escaped = escapeSumName(name);
+    EXPECT_EQ(escaped.escaped, name != "plain");
+    EXPECT_EQ(escaped.text.find('\n'), std::string::npos);
+    EXPECT_EQ(unescapeSumName(escaped.text), name);
+  }
+  EXPECT_EQ(unescapeSumName("trailing\\"), std::nullopt);
+  EXPECT_EQ(unescapeSumName("\\t"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tessvar
