@@ -13,6 +13,7 @@
 #include "base/fault.h"
 #include "base/fault_report.h"
 #include "base/new_file.h"
+#include "cli/check_flags.h"
 #include "cli/console_host.h"
 #include "cli/output_formats.h"
 #include "cli/path_operands.h"
@@ -129,10 +130,12 @@ int main(int argc, char** argv) {
 
   Arguments args;
   CLI::App app{"ffp: MD5 and SHA-1 fingerprints of many files at once"};
-  app.add_option("PATH", args.operands, "Files to fingerprint; - reads paths from standard input")
+  app.add_option("PATH", args.operands,
+                 "Files to fingerprint (check files with --check); - reads standard input")
       ->required();
   app.add_flag("-r,--recursive", args.recursive, "Scan the files beneath folders, in name order");
-  app.add_option("--format", args.format, "lines (default), oneline, kelm, md5sum or sha1sum");
+  app.add_option("--format", args.format,
+                 "lines (default), oneline, kelm, md5sum, sha1sum, bsd, csv or json");
   app.add_flag("--no-md5", args.noMd5, "Skip the MD5 digest and the version text");
   app.add_flag("--no-sha1", args.noSha1, "Skip the SHA-1 digest");
   app.add_flag("--lower", args.lower, "Digests in lowercase (uppercase by default)");
@@ -143,11 +146,18 @@ int main(int argc, char** argv) {
   app.add_option("--sort", args.sort,
                  "Sort the rows by name, md5, sha1, size, time or version; :asc (default) or "
                  ":desc may follow");
+  CheckRequest checkRequest;
+  addCheckFlags(app, checkRequest);
+  app.set_version_flag("--version", "ffp " TESSVAR_VERSION);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
     const int status = app.exit(error);
     exitProgram(status == 0 ? 0 : kExitUsage);
+  }
+  if (checkRequest.check) {
+    checkRequest.options.showProgress = isatty(STDERR_FILENO) != 0 && !checkRequest.options.status;
+    exitProgram(runCheckCommand(args.operands, checkRequest.options));
   }
   const auto format = parseOutputFormat(args.format);
   if (!format) {

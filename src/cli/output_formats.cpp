@@ -1,6 +1,7 @@
 #include "cli/output_formats.h"
 
 #include "base/ascii_case.h"
+#include "cli/script_formats.h"
 #include "export/row_layouts.h"
 #include "export/sum_names.h"
 
@@ -11,6 +12,9 @@ std::optional<OutputFormat> parseOutputFormat(std::string_view name) {
   if (name == "kelm") return OutputFormat::Kelm;
   if (name == "md5sum") return OutputFormat::Md5sum;
   if (name == "sha1sum") return OutputFormat::Sha1sum;
+  if (name == "bsd") return OutputFormat::Bsd;
+  if (name == "csv") return OutputFormat::Csv;
+  if (name == "json") return OutputFormat::Json;
   return std::nullopt;
 }
 
@@ -27,7 +31,7 @@ std::string checksumLine(const Text& digest, const Text& path) {
 
 std::string formatRows(const ResultTable& table, OutputFormat format, const Text& textView) {
   if (format == OutputFormat::Lines) return textView;
-  std::string out;
+  std::string out = format == OutputFormat::Csv ? csvHeader() : std::string();
   for (std::int32_t row = 0; row < table.rowCount(); ++row) {
     const Text path = table.cellText(row, columnIndex(ResultColumn::Path));
     switch (format) {
@@ -47,6 +51,15 @@ std::string formatRows(const ResultTable& table, OutputFormat format, const Text
         if (!digest.empty()) out += checksumLine(digest, path);
         break;
       }
+      case OutputFormat::Bsd:
+        out += bsdTagLines(table, row);
+        break;
+      case OutputFormat::Csv:
+        out += csvRecord(table, row);
+        break;
+      case OutputFormat::Json:
+        out += jsonLine(table, row);
+        break;
       case OutputFormat::Lines:
         break;
     }

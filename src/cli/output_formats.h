@@ -10,9 +10,10 @@
 
 namespace tessvar::cli {
 
-enum class OutputFormat { Lines, OneLine, Kelm, Md5sum, Sha1sum };
+enum class OutputFormat { Lines, OneLine, Kelm, Md5sum, Sha1sum, Bsd, Csv, Json };
 
-// The format named `name` ("lines", "oneline", "kelm", "md5sum", "sha1sum"). Any thread.
+// The format named `name` ("lines", "oneline", "kelm", "md5sum", "sha1sum", "bsd", "csv",
+// "json"). Any thread.
 std::optional<OutputFormat> parseOutputFormat(std::string_view name);
 
 // Every row of `table` in `format`; `textView` is the text view's text, which "lines" prints.
