@@ -102,19 +102,43 @@ class Parser {
  public:
   CheckText parse(std::string_view text) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    // This program writes its layouts with CR LF, and a name or path in them may hold a bare LF.
+    const bool crLfText = text.find("\r\n") != std::string_view::npos;
     std::int32_t number = 0;
     while (!text.empty()) {
-      const std::size_t end = text.find('\n');
+      std::size_t end = text.find('\n');
+      std::int32_t lines = 1;
+      if (crLfText && holdsNameOrPath(text.substr(0, end))) {
+        std::size_t joined = end;
+        std::int32_t joinedLines = 1;
+        while (joined != std::string_view::npos && (joined == 0 || text[joined - 1] != '\r')) {
+          joined = text.find('\n', joined + 1);
+          ++joinedLines;
+        }
+        if (joined != std::string_view::npos) {
+          end = joined;
+          lines = joinedLines;
+        }
+      }
+      const std::int32_t first = number + 1;
+      number += lines;
       std::string_view line = text.substr(0, end);
       text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
       if (line.ends_with('\r')) line.remove_suffix(1);
-      readLine(line, ++number);
+      readLine(line, first);
     }
     flushBlock();
     return std::move(out_);
   }
 
  private:
+  static bool holdsNameOrPath(std::string_view line) {
+    for (const Labels& labels : allLabels()) {
+      if (line.starts_with(labels.name) || line.starts_with(labels.path)) return true;
+    }
+    return false;
+  }
+
   void readLine(std::string_view line, std::int32_t number) {
     if (isBlank(line) || isSeparatorLine(line) || line.starts_with('#')) {
       flushBlock();

@@ -87,6 +87,13 @@ std::vector<ParseCase> parseCases() {
            block("b.txt", "", sha1Up, "/data/b.txt", "\r\n") + kSep + "\r\n",
        {{1, K, "a.txt", "/data/a.txt", md5, sha1}, {8, K, "b.txt", "/data/b.txt", "", sha1}},
        {}},
+      {"a bare LF inside a name or path of CR LF blocks belongs to it",
+       block("new\nline", md5, "", "/d/new\nline", "\r\n") + "\r\n" +
+           oneLine("x\ny", md5, "", "/x\ny") + md5 + "  after\r\n",
+       {{1, K, "new\nline", "/d/new\nline", md5, ""},
+        {10, O, "x\ny", "/x\ny", md5, ""},
+        {13, S, "after", "", md5, ""}},
+       {}},
       {"log blocks with empty lines, LF, a truncated last block",
        block("a b .txt", md5, "", "C:\\x\\a b .txt", "\n") + "\n" + "文件名：c\nMD5：" + md5 + "\n",
        {{1, K, "a b .txt", "C:\\x\\a b .txt", md5, ""}, {8, K, "c", "", md5, ""}},

@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# ffp --check on real files: a table of check texts whose results and exit statuses must equal
+# those of md5sum -c and sha1sum -c on the same files, then every output layout of ffp read back
+# by ffp --check, with one changed byte failing exactly that file.
+set -euo pipefail
+ffp="$(realpath "$1")"
+work="$(mktemp -d)"
+trap 'chmod -R u+rwx "$work"; rm -rf "$work"' EXIT
+cd "$work"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+mkdir -p tree/sub folder
+printf 'abc' >tree/a.txt
+: >tree/empty.bin
+printf 'x' >'tree/with space.txt'
+printf 'y' >'tree/sub/文件.txt'
+printf '%%' >'tree/百分比%#.txt'
+printf 'g' >"tree/$(printf '\xce\xc4\xbc\xfe').txt"  # 文件 in GBK bytes
+printf 'z' >'tree/back\slash.txt'
+printf 'n' >$'tree/new\nline.txt'
+printf 'l' >'tree/ lead.txt'
+printf 't' >'tree/trail.txt '
+head -c 5000000 /dev/urandom >tree/sub/big.bin
+mapfile -d '' files < <(find tree -type f -print0 | LC_ALL=C sort -z)
+
+md5sum "${files[@]}" >good.md5
+sha1sum "${files[@]}" >good.sha1
+md5() { md5sum "$1" | sed 's/^\\//; s/ .*//'; }
+good_a="$(md5 tree/a.txt)"
+
+# The cases: name, check text. Each is run through md5sum -c (or sha1sum -c) and ffp -c with
+# every flag set below; stdout and status must agree.
+declare -A texts
+texts[all-good]="$(cat good.md5)"
+texts[crlf-uppercase]="$(sed 's/$/\r/' good.md5 | tr 'a-f' 'A-F' | sed 's/  TREE/  tree/')"
+texts[binary-marker]="$(sed 's/^\(\\\?[0-9a-f]*\) /\1 */' good.md5)"
+texts[one-changed]="$(sed '1s/^./0/; 1s/^00/10/' good.md5)"
+texts[missing-and-folder]="$(printf '%s  %s\n%s  %s\n%s\n' "$good_a" gone.txt "$good_a" folder "$(cat good.md5)")"
+texts[bad-lines]="$(printf '%s\n%s\n%s\n' "$(head -2 good.md5)" "${good_a:1}  tree/a.txt" 'no checksum here')"
+texts[only-bad]="$(printf 'no checksum here\n')"
+texts[comments-blank]="$(printf '# made by hand\n\n%s\n' "$(head -1 good.md5)")"
+texts[same-file-twice]="$(printf '%s  tree/a.txt\n%s  tree/a.txt\n' "$good_a" "${good_a/9/8}")"
+flag_sets=("" "--quiet" "--status" "--strict" "--ignore-missing" "--warn")
+
+compare() {  # reference-tool check-file flags...
+  local tool="$1" file="$2"
+  shift 2
+  set +e
+  "$tool" -c "$@" "$file" >want.out 2>/dev/null
+  local want=$?
+  "$ffp" -c "$@" "$file" >got.out 2>got.err
+  local got=$?
+  set -e
+  cmp -s want.out got.out || { diff want.out got.out >&2; fail "$file $*: output differs from $tool -c"; }
+  [ "$want" = "$got" ] || { cat got.err >&2; fail "$file $*: status $got, $tool -c gives $want"; }
+}
+
+for name in "${!texts[@]}"; do
+  printf '%s\n' "${texts[$name]}" >"$name.md5"
+  for flags in "${flag_sets[@]}"; do
+    # shellcheck disable=SC2086
+    compare md5sum "$name.md5" $flags
+  done
+done
+sed 's/^./0/' good.sha1 >changed.sha1
+for file in good.sha1 changed.sha1; do
+  for flags in "${flag_sets[@]}"; do
+    # shellcheck disable=SC2086
+    compare sha1sum "$file" $flags
+  done
+done
+
+# Messages md5sum gives too, and ours for what it does not read.
+set +e
+"$ffp" -c bad-lines.md5 >/dev/null 2>err.txt
+grep -q 'WARNING: 2 lines are improperly formatted (lines 3, 4' err.txt || fail "unreadable lines named"
+"$ffp" -c same-file-twice.md5 >/dev/null 2>err.txt
+grep -q 'lines 1 and 2 list tree/a.txt with different digests' err.txt || fail "conflicting lines"
+"$ffp" -c missing-and-folder.md5 >/dev/null 2>err.txt
+grep -q 'gone.txt: No such file or directory' err.txt || fail "missing file reason"
+grep -q 'WARNING: 2 listed files could not be read' err.txt || fail "unreadable count"
+: >empty.md5
+"$ffp" -c empty.md5 >/dev/null 2>err.txt
+[ $? -eq 1 ] && grep -q 'empty.md5: the check file is empty' err.txt || fail "empty check file"
+"$ffp" -c no-such-list.md5 >/dev/null 2>err.txt
+[ $? -eq 1 ] && grep -q 'no-such-list.md5: cannot be read' err.txt || fail "missing check file"
+if [ "$(id -u)" -ne 0 ]; then
+  printf 'r' >locked.txt
+  chmod 000 locked.txt
+  printf '%s  locked.txt\n' "$good_a" >locked.md5
+  "$ffp" -c locked.md5 >out.txt 2>err.txt
+  [ $? -eq 1 ] && grep -q 'locked.txt: FAILED open or read' out.txt || fail "unreadable file"
+fi
+"$ffp" --quiet tree/a.txt >/dev/null 2>&1
+[ $? -eq 2 ] || fail "--quiet without --check is a usage error"
+"$ffp" -c --format md5sum good.md5 >/dev/null 2>&1
+[ $? -eq 2 ] || fail "--format beside --check is a usage error"
+set -e
+"$ffp" --version | grep -Eq '^ffp [0-9]+\.[0-9]+' || fail "--version"
+
+# A BOM and both digest kinds in one file, and names relative to --base-dir.
+(printf '\xef\xbb\xbf'; cat good.md5 good.sha1) >mixed.txt
+"$ffp" -c --quiet mixed.txt || fail "BOM and mixed digest kinds"
+(cd tree && md5sum a.txt 'with space.txt') >relative.md5
+"$ffp" -c --base-dir tree relative.md5 >out.txt || fail "--base-dir"
+[ "$(cat out.txt)" = "$(printf 'a.txt: OK\nwith space.txt: OK')" ] || fail "--base-dir output"
+
+# Round trip: every layout that carries digests verifies, and a changed byte fails that file.
+cp "$ffp" ./ffp-here  # the log file is written next to the program
+./ffp-here -r --log tree >/dev/null 2>&1
+log="$(ls 文件指纹_*.Log)"
+"$ffp" -r tree >view.txt
+"$ffp" -r --format oneline tree >oneline.txt
+"$ffp" -r --format md5sum tree >sums.md5
+"$ffp" -r --format sha1sum tree >sums.sha1
+"$ffp" -r --format bsd tree >tags.txt
+"$ffp" -r --no-md5 tree >sha1-only.txt
+# As the Windows program writes it: GBK (the block of the GBK-named file has no UTF-8 form).
+python3 - "$log" gbk.Log <<'PY'
+import sys
+blocks = open(sys.argv[1], "rb").read().split(b"\r\n\r\n")
+kept = [b for b in blocks if b.strip() and b"\xce\xc4" not in b]
+open(sys.argv[2], "wb").write(b"".join(b.decode().encode("gbk") + b"\r\n\r\n" for b in kept))
+PY
+layouts=("$log" view.txt oneline.txt sums.md5 sums.sha1 tags.txt sha1-only.txt gbk.Log)
+for layout in "${layouts[@]}"; do
+  "$ffp" -c --strict "$layout" >out.txt 2>err.txt || { cat err.txt >&2; fail "$layout does not verify"; }
+  grep -q 'big.bin: OK' out.txt || fail "$layout: big.bin not checked"
+done
+printf 'X' | dd of=tree/sub/big.bin bs=1 seek=4000000 conv=notrunc status=none
+for layout in "${layouts[@]}"; do
+  set +e
+  "$ffp" -c "$layout" >out.txt 2>/dev/null
+  status=$?
+  set -e
+  [ $status -eq 1 ] || fail "$layout: a changed byte must fail"
+  # (BSD tags give each file a line per digest.)
+  [ "$(grep ': FAILED$' out.txt | sort -u)" = "tree/sub/big.bin: FAILED" ] ||
+    { cat out.txt >&2; fail "$layout: exactly big.bin must fail"; }
+done
+
+# The script layouts: CSV and JSON lines that their own readers take.
+TZ=Asia/Shanghai "$ffp" --format json tree/a.txt "tree/$(printf '\xce\xc4\xbc\xfe').txt" >rows.json
+"$ffp" --format csv tree/a.txt 'tree/with space.txt' >rows.csv
+python3 - rows.json rows.csv <<'PY' || fail "csv/json"
+import csv, json, sys
+rows = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
+assert list(rows[0]) == ["name", "md5", "sha1", "size", "mtime", "version", "path"], rows[0]
+assert rows[0]["md5"].lower() == "900150983cd24fb0d6963f7d28e17f72" and rows[0]["size"] == 3
+assert rows[0]["mtime"].endswith("+08:00"), rows[0]["mtime"]
+assert bytes.fromhex(rows[1]["name_bytes"]) == b"\xce\xc4\xbc\xfe.txt", rows[1]
+table = list(csv.reader(open(sys.argv[2], encoding="utf-8", newline="")))
+assert table[0] == ["文件名", "MD5", "SHA1", "文件大小", "修改时间", "版本号", "路径"], table[0]
+assert [r[0] for r in table[1:]] == ["a.txt", "with space.txt"], table
+PY
+
+echo "ffp --check end-to-end: passed"
