@@ -4,6 +4,7 @@
 # by ffp --check, with one changed byte failing exactly that file.
 set -euo pipefail
 ffp="$(realpath "$1")"
+data="$(realpath "$(dirname "$0")/../../data")"
 work="$(mktemp -d)"
 trap 'chmod -R u+rwx "$work"; rm -rf "$work"' EXIT
 cd "$work"
@@ -154,5 +155,11 @@ table = list(csv.reader(open(sys.argv[2], encoding="utf-8", newline="")))
 assert table[0] == ["文件名", "MD5", "SHA1", "文件大小", "修改时间", "版本号", "路径"], table[0]
 assert [r[0] for r in table[1:]] == ["a.txt", "with space.txt"], table
 PY
+
+# The man page and the completion know every option that --help lists.
+for option in $("$ffp" --help | grep -oE -- '--[a-z][a-z0-9-]+' | sort -u); do
+  grep -qF -- "${option//-/\\-}" "$data/man/ffp.1" || fail "the man page lacks $option"
+  grep -q -- "$option" "$data/bash-completion/ffp" || fail "the completion lacks $option"
+done
 
 echo "ffp --check end-to-end: passed"
