@@ -13,6 +13,7 @@
 #include "base/fault.h"
 #include "base/fault_report.h"
 #include "base/new_file.h"
+#include "cli/binary_stdio.h"
 #include "cli/check_flags.h"
 #include "cli/console_host.h"
 #include "cli/output_formats.h"
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
   using namespace tessvar;
   using namespace tessvar::cli;
   registerExitCleanup(releaseScanSlots);
+  useBinaryStdio();
 
   Arguments args;
   CLI::App app{"ffp: MD5 and SHA-1 fingerprints of many files at once"};

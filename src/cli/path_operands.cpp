@@ -1,5 +1,7 @@
 #include "cli/path_operands.h"
 
+#include "cli/native_path.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
@@ -18,7 +20,7 @@ void addFolder(const fs::path& folder, ExpandedPaths& out) {
     entries.push_back(*it);
   }
   if (error) {
-    out.problems.push_back(folder.string() + ": " + error.message());
+    out.problems.push_back(fromNativePath(folder) + ": " + error.message());
     return;
   }
   std::sort(entries.begin(), entries.end(),
@@ -29,14 +31,15 @@ void addFolder(const fs::path& folder, ExpandedPaths& out) {
     if (entry.is_directory(kindError) && !entry.is_symlink(kindError)) {
       addFolder(entry.path(), out);
     } else {
-      out.paths.push_back(entry.path().string());
+      out.paths.push_back(fromNativePath(entry.path()));
     }
   }
 }
 
 void addOperand(const std::string& operand, bool recursive, ExpandedPaths& out) {
   std::error_code error;
-  const fs::file_status status = fs::status(operand, error);
+  const fs::path path = toNativePath(operand);
+  const fs::file_status status = fs::status(path, error);
   if (!fs::exists(status)) {
     out.problems.push_back(operand + ": " +
                            (error ? error.message() : std::string("No such file or directory")));
@@ -44,7 +47,7 @@ void addOperand(const std::string& operand, bool recursive, ExpandedPaths& out) 
   }
   if (fs::is_directory(status)) {
     if (recursive) {
-      addFolder(operand, out);
+      addFolder(path, out);
     } else {
       out.notes.push_back(operand + ": is a folder, passed over (-r scans the files in it)");
     }

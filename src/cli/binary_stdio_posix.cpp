@@ -1,0 +1,8 @@
+#include "cli/binary_stdio.h"
+
+namespace tessvar::cli {
+
+// POSIX streams are bytes already.
+void useBinaryStdio() {}
+
+}  // namespace tessvar::cli
