@@ -154,9 +154,10 @@ class CheckRun {
   }
 
   void verify(const CheckEntry& entry, const Text& path) {
-    const bool ownLayout =
-        entry.layout == CheckLayout::Block || entry.layout == CheckLayout::OneLine;
-    const Text shown = shownName(ownLayout ? path : entry.name);
+    // Sum lines show the name as listed, as md5sum -c does; the other layouts the path checked.
+    const bool asListed =
+        entry.layout == CheckLayout::SumLine || entry.layout == CheckLayout::BsdTag;
+    const Text shown = shownName(asListed ? entry.name : path);
     const Text* failure = failures_.find(path);
     const auto row = rows_.find(path);
     std::optional<Text> reason;

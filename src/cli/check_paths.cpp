@@ -32,8 +32,7 @@ Text underBase(const Text& baseDir, const Text& name) {
 }  // namespace
 
 Text checkedPath(const CheckEntry& entry, const Text& baseDir) {
-  const bool ownLayout = entry.layout == CheckLayout::Block || entry.layout == CheckLayout::OneLine;
-  if (ownLayout && !entry.fullPath.empty()) {
+  if (recordsFullPath(entry.layout) && !entry.fullPath.empty()) {
     const Text full = underBase(baseDir, entry.fullPath);
     if (queryFileAttributes(full) >= 0) return full;
   }

@@ -7,7 +7,7 @@
 namespace tessvar::cli {
 
 // The path to verify for `entry`: a listed name relative to `baseDir` (the current folder when
-// empty); for this program's own layouts the recorded full path when a file or folder is there,
+// empty); for the layouts that record a full path, that path when a file or folder is there,
 // else the listed name. Main thread.
 Text checkedPath(const CheckEntry& entry, const Text& baseDir);
 

@@ -6,7 +6,7 @@
 
 #include "base/ascii_case.h"
 #include "base/text_convert.h"
-#include "base/ui_text.h"
+#include "export/csv_rows.h"
 #include "export/sum_names.h"
 
 namespace tessvar::cli {
@@ -22,16 +22,6 @@ std::string bsdTag(const char* tag, const Text& digest, const Text& path) {
   const EscapedName name = escapeSumName(path);
   return (name.escaped ? "\\" : "") + std::string(tag) + " (" + name.text +
          ") = " + inAsciiCase(digest, true) + "\n";
-}
-
-std::string csvField(std::string_view utf8) {
-  if (utf8.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(utf8);
-  std::string quoted = "\"";
-  for (char c : utf8) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + '"';
 }
 
 bool isValidUtf8(const std::string& text) {
@@ -84,26 +74,14 @@ std::string bsdTagLines(const ResultTable& table, std::int32_t row) {
   return out;
 }
 
-std::string csvHeader() {
-  static constexpr UiText kTitles[kResultColumnCount] = {
-      UiText::ColumnName,     UiText::ColumnMd5,     UiText::ColumnSha1, UiText::ColumnSize,
-      UiText::ColumnModified, UiText::ColumnVersion, UiText::ColumnPath,
-  };
-  std::string out;
-  for (std::int32_t column = 0; column < kResultColumnCount; ++column) {
-    if (column > 0) out += ',';
-    out += csvField(uiTextUtf8(kTitles[column]));
-  }
-  return out + "\r\n";
-}
+std::string csvHeader() { return csvHeaderRow() + "\r\n"; }
 
 std::string csvRecord(const ResultTable& table, std::int32_t row) {
-  std::string out;
+  std::vector<std::string> fields;
   for (std::int32_t column = 0; column < kResultColumnCount; ++column) {
-    if (column > 0) out += ',';
-    out += csvField(systemTextToUtf8(table.cellText(row, column)));
+    fields.push_back(systemTextToUtf8(table.cellText(row, column)));
   }
-  return out + "\r\n";
+  return tessvar::csvRecord(fields) + "\r\n";
 }
 
 std::string jsonLine(const ResultTable& table, std::int32_t row) {

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <nlohmann/json.hpp>
 
 #include "base/code_page.h"
 #include "base/text_convert.h"
 #include "base/ui_text.h"
+#include "export/csv_rows.h"
 #include "export/sum_names.h"
 
 namespace tessvar {
@@ -27,7 +29,7 @@ constexpr std::size_t kSha1Digits = 40;
 // of the Windows program GBK.
 struct Labels {
   bool utf8 = true;
-  std::string name, md5, sha1, size, modified, version, path, filePath, separator;
+  std::string name, md5, sha1, size, modified, version, path, filePath, separator, rule;
 };
 
 std::string labelIn(UiText id, bool utf8) {
@@ -48,6 +50,7 @@ Labels makeLabels(bool utf8) {
   l.path = labelIn(UiText::LabelPath, utf8);
   l.filePath = labelIn(UiText::LabelFilePath, utf8);
   l.separator = labelIn(UiText::FieldSeparator, utf8);
+  l.rule = labelIn(UiText::RuleMiddle, utf8);
   return l;
 }
 
@@ -88,6 +91,16 @@ CheckEntry makeEntry(std::int32_t line, CheckLayout layout, Text name = Text()) 
   entry.layout = layout;
   entry.name = std::move(name);
   return entry;
+}
+
+std::optional<Text> fromHex(std::string_view hex) {
+  if (hex.size() % 2 != 0) return std::nullopt;
+  Text bytes;
+  for (std::size_t i = 0; i < hex.size(); i += 2) {
+    if (!isHexDigit(hex[i]) || !isHexDigit(hex[i + 1])) return std::nullopt;
+    bytes += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
+  }
+  return bytes;
 }
 
 bool isSeparatorLine(std::string_view line) {
@@ -132,7 +145,8 @@ class Parser {
   }
 
  private:
-  static bool holdsNameOrPath(std::string_view line) {
+  bool holdsNameOrPath(std::string_view line) const {
+    if (inCsv_) return true;
     for (const Labels& labels : allLabels()) {
       if (line.starts_with(labels.name) || line.starts_with(labels.path)) return true;
     }
@@ -142,12 +156,29 @@ class Parser {
   void readLine(std::string_view line, std::int32_t number) {
     if (isBlank(line) || isSeparatorLine(line) || line.starts_with('#')) {
       flushBlock();
+      inCsv_ = false;
+      return;
+    }
+    if (line == csvHeaderRow()) {
+      flushBlock();
+      inCsv_ = true;
+      return;
+    }
+    if (inCsv_) {
+      readCsvRecord(line, number);
       return;
     }
     for (const Labels& labels : allLabels()) {
       if (readLabelledLine(line, number, labels)) return;
     }
     flushBlock();
+    if (line.starts_with('{')) {
+      readJsonLine(line, number);
+      return;
+    }
+    for (const Labels& labels : allLabels()) {
+      if (readKelmRule(line, number, labels)) return;
+    }
     if (readBsdTag(line, number) || readSumLine(line, number)) return;
     problem(number, "not a checksum line of any layout ffp reads");
   }
@@ -243,6 +274,12 @@ class Parser {
         rest.substr(md5At + md5Mark.size(), sha1At - md5At - md5Mark.size());
     const std::string_view sha1 =
         rest.substr(sha1At + sha1Mark.size(), sizeAt - sha1At - sha1Mark.size());
+    addWithDigests(std::move(entry), md5, sha1, number);
+  }
+
+  // The digests of a record of a layout that has both fields; an empty field was not computed.
+  void addWithDigests(CheckEntry entry, std::string_view md5, std::string_view sha1,
+                      std::int32_t number) {
     std::string reason;
     if (!md5.empty() && !(entry.md5 = checkedDigest(md5, kMd5Digits, "MD5", reason))) {
       problem(number, reason);
@@ -253,6 +290,51 @@ class Parser {
       return;
     }
     addEntry(std::move(entry));
+  }
+
+  // MD5 + rule middle + name.
+  bool readKelmRule(std::string_view line, std::int32_t number, const Labels& labels) {
+    const std::size_t middle = line.find(labels.rule);
+    if (middle == std::string_view::npos) return false;
+    addWithDigests(makeEntry(number, CheckLayout::KelmRule,
+                             toSystemText(line.substr(middle + labels.rule.size()), labels.utf8)),
+                   line.substr(0, middle), "", number);
+    return true;
+  }
+
+  // The seven cells in column order, in UTF-8.
+  void readCsvRecord(std::string_view line, std::int32_t number) {
+    const auto fields = parseCsvRecord(line);
+    if (!fields || fields->size() != 7) {
+      problem(number, "not a CSV record of seven fields");
+      return;
+    }
+    CheckEntry entry = makeEntry(number, CheckLayout::CsvRecord, toSystemText((*fields)[0], true));
+    entry.fullPath = toSystemText((*fields)[6], true);
+    addWithDigests(std::move(entry), (*fields)[1], (*fields)[2], number);
+  }
+
+  // {"name": …, "md5": …, "sha1": …, "path": …}; "name_bytes" and "path_bytes" hold the exact
+  // bytes of a text that is not valid UTF-8.
+  void readJsonLine(std::string_view line, std::int32_t number) {
+    const nlohmann::json object = nlohmann::json::parse(line, nullptr, false);
+    if (!object.is_object()) {
+      problem(number, "not a JSON object");
+      return;
+    }
+    const auto text = [&object](const char* key) -> Text {
+      const auto bytes = object.find(std::string(key) + "_bytes");
+      if (bytes != object.end() && bytes->is_string()) {
+        if (std::optional<Text> raw = fromHex(bytes->get<std::string>())) return *raw;
+      }
+      const auto value = object.find(key);
+      return value != object.end() && value->is_string()
+                 ? toSystemText(value->get<std::string>(), true)
+                 : Text();
+    };
+    CheckEntry entry = makeEntry(number, CheckLayout::JsonLine, text("name"));
+    entry.fullPath = text("path");
+    addWithDigests(std::move(entry), text("md5"), text("sha1"), number);
   }
 
   // "MD5 (name) = digest" or "SHA1 (name) = digest", with a leading backslash when the name is
@@ -351,7 +433,8 @@ class Parser {
   }
 
   CheckText out_;
-  CheckEntry block_;  // the labelled block being read, while inBlock_
+  bool inCsv_ = false;  // after a CSV header row, until a blank line
+  CheckEntry block_;    // the labelled block being read, while inBlock_
   bool inBlock_ = false;
   bool blockBroken_ = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
-// Reading back a list of expected digests: md5sum/sha1sum lines, BSD tags, and this program's
-// own labelled blocks (text view and log file) and one-line layout, in UTF-8 or GBK.
+// Reading back a list of expected digests: md5sum/sha1sum lines, BSD tags, and every layout of
+// this program that carries digests: labelled blocks (text view and log file) and one-line
+// layout in UTF-8 or GBK, KELM rules, CSV and JSON lines.
 
 #include <cstdint>
 #include <optional>
@@ -14,11 +15,20 @@ namespace tessvar {
 
 // Where a record came from, which decides how its file is found.
 enum class CheckLayout {
-  SumLine,  // "digest  name" or "digest *name", possibly escaped
-  BsdTag,   // "MD5 (name) = digest"
-  Block,    // the labelled lines of the text view and the log file
-  OneLine   // the labelled one-line layout
+  SumLine,    // "digest  name" or "digest *name", possibly escaped
+  BsdTag,     // "MD5 (name) = digest"
+  Block,      // the labelled lines of the text view and the log file
+  OneLine,    // the labelled one-line layout
+  KelmRule,   // "digest|无动作|进程MD5|文件名,name"
+  CsvRecord,  // a record under the CSV header row of the seven column titles
+  JsonLine    // one JSON object with name, md5, sha1 and path
 };
+
+// True for the layouts that record a full path beside the name.
+constexpr bool recordsFullPath(CheckLayout layout) {
+  return layout == CheckLayout::Block || layout == CheckLayout::OneLine ||
+         layout == CheckLayout::CsvRecord || layout == CheckLayout::JsonLine;
+}
 
 // One file to verify with the digests expected of it (lowercase hex; at least one is set).
 struct CheckEntry {

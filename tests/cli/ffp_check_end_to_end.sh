@@ -117,6 +117,8 @@ log="$(ls 文件指纹_*.Log)"
 "$ffp" -r --format sha1sum tree >sums.sha1
 "$ffp" -r --format bsd tree >tags.txt
 "$ffp" -r --no-md5 tree >sha1-only.txt
+"$ffp" -r --format csv tree >rows.csv
+"$ffp" -r --format json tree >rows.json
 # As the Windows program writes it: GBK (the block of the GBK-named file has no UTF-8 form).
 python3 - "$log" gbk.Log <<'PY'
 import sys
@@ -124,11 +126,16 @@ blocks = open(sys.argv[1], "rb").read().split(b"\r\n\r\n")
 kept = [b for b in blocks if b.strip() and b"\xce\xc4" not in b]
 open(sys.argv[2], "wb").write(b"".join(b.decode().encode("gbk") + b"\r\n\r\n" for b in kept))
 PY
-layouts=("$log" view.txt oneline.txt sums.md5 sums.sha1 tags.txt sha1-only.txt gbk.Log)
+layouts=("$log" view.txt oneline.txt sums.md5 sums.sha1 tags.txt sha1-only.txt gbk.Log rows.csv
+  rows.json)
 for layout in "${layouts[@]}"; do
   "$ffp" -c --strict "$layout" >out.txt 2>err.txt || { cat err.txt >&2; fail "$layout does not verify"; }
   grep -q 'big.bin: OK' out.txt || fail "$layout: big.bin not checked"
 done
+# KELM rules name the file alone: they verify in the folder that holds it.
+"$ffp" --format kelm tree/sub/* >rules.txt
+"$ffp" -c --strict --base-dir tree/sub rules.txt >out.txt || fail "KELM rules do not verify"
+[ "$(grep -c ': OK$' out.txt)" -eq 2 ] || fail "KELM rules: two files expected"
 printf 'X' | dd of=tree/sub/big.bin bs=1 seek=4000000 conv=notrunc status=none
 for layout in "${layouts[@]}"; do
   set +e
@@ -142,9 +149,9 @@ for layout in "${layouts[@]}"; do
 done
 
 # The script layouts: CSV and JSON lines that their own readers take.
-TZ=Asia/Shanghai "$ffp" --format json tree/a.txt "tree/$(printf '\xce\xc4\xbc\xfe').txt" >rows.json
-"$ffp" --format csv tree/a.txt 'tree/with space.txt' >rows.csv
-python3 - rows.json rows.csv <<'PY' || fail "csv/json"
+TZ=Asia/Shanghai "$ffp" --format json tree/a.txt "tree/$(printf '\xce\xc4\xbc\xfe').txt" >two.json
+"$ffp" --format csv tree/a.txt 'tree/with space.txt' >two.csv
+python3 - two.json two.csv <<'PY' || fail "csv/json"
 import csv, json, sys
 rows = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
 assert list(rows[0]) == ["name", "md5", "sha1", "size", "mtime", "version", "path"], rows[0]

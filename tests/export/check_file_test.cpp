@@ -108,6 +108,27 @@ std::vector<ParseCase> parseCases() {
            oneLine("c", "xyz", "", "/c") + "文件名：d ， MD5：" + md5 + "\r\n",
        {{1, O, "a.txt", "/d/x ， y/a.txt", md5, sha1}, {2, O, "b", "/b", "", sha1}},
        {3, 4}},
+      {"KELM rules, in UTF-8 and GBK",
+       md5Up + "|无动作|进程MD5|文件名,a b.exe\r\n" + gbk(md5 + "|无动作|进程MD5|文件名,表.exe") +
+           "\r\n|无动作|进程MD5|文件名,nomd5.exe\r\n",
+       {{1, CheckLayout::KelmRule, "a b.exe", "", md5, ""},
+        {2, CheckLayout::KelmRule, "表.exe", "", md5, ""}},
+       {3}},
+      {"CSV records under the header, quoted fields, until a blank line",
+       "文件名,MD5,SHA1,文件大小,修改时间,版本号,路径\r\na.txt," + md5Up + "," + sha1Up +
+           ",3,t,,/d/a.txt\r\n\"x, \"\"y\"\"\",," + sha1 + ",1,t,1.0,\"/d/x, \"\"y\"\"\"\r\n" +
+           "short,row\r\n\r\n" + md5 + "  after-csv\r\n",
+       {{2, CheckLayout::CsvRecord, "a.txt", "/d/a.txt", md5, sha1},
+        {3, CheckLayout::CsvRecord, "x, \"y\"", "/d/x, \"y\"", "", sha1},
+        {6, S, "after-csv", "", md5, ""}},
+       {4}},
+      {"JSON lines, with the exact bytes of a name that is not UTF-8",
+       "{\"name\":\"a.txt\",\"md5\":\"" + md5Up + "\",\"sha1\":null,\"path\":\"/d/a.txt\"}\n" +
+           "{\"name\":\"\\ufffd.txt\",\"name_bytes\":\"782e747874\",\"md5\":null,\"sha1\":\"" +
+           sha1 + "\",\"path\":\"/x\"}\n{\"name\": \"broken\"\n{\"name\":\"n\"}\n",
+       {{1, CheckLayout::JsonLine, "a.txt", "/d/a.txt", md5, ""},
+        {2, CheckLayout::JsonLine, "x.txt", "/x", "", sha1}},
+       {3, 4}},
       {"a GBK log from the Windows program",
        gbk(block("文件.txt", md5Up, sha1Up, "C:\\数据\\文件.txt", "\r\n") + "\r\n") +
            gbk(oneLine("表.txt", md5Up, "", "C:\\表.txt")),
