@@ -147,6 +147,7 @@ class CheckRun {
     scanHost.openFailure = OpenFailure::ReportAndGoOn;
     host_->table().reserve(unique.size());
     runScanJobOnPaths(TextList(std::move(unique)), scanHost);
+    setFaultHandler({});  // the handler names this run's host, which ends with the run
     const MemoryResultTable& table = host_->table();
     for (std::int32_t row = 0; row < table.rowCount(); ++row) {
       rows_.emplace(table.cellText(row, columnIndex(ResultColumn::Path)), row);
