@@ -7,15 +7,18 @@
 #   (d) -j 2 against -j 1 on (b) and (c), and -j 1 against a baseline ffp on (a) and (b)
 #       (TESSVAR_BASELINE_FFP=path/to/an/older/ffp; left out without it);
 #   (e) the Qt window on (b) against ffp (bench/gui_scan.sh);
-#   (f) peak resident memory of ffp on (a), (b) and a 100,000-file tree.
-# Usage: bench/scan_speed.sh [a|b|c|d|e|f|all]   (builds Release in build/release; data in
+#   (f) peak resident memory of ffp on (a), (b) and a 100,000-file tree;
+#   (g) `ffp --check` of a 20,000-line md5sum file over the files of (b), against md5sum -c.
+# Usage: bench/scan_speed.sh [a|b|c|d|e|f|g|all]   (builds Release in build/release; data in
 # $TESSVAR_BENCH_DIR, default /tmp/tessvar-bench)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 which_case="${1:-all}"
 wants() { [ "$which_case" = all ] || [ "$which_case" = "$1" ]; }
-for tool in hyperfine rhash jq; do
+tools=(hyperfine jq)
+[ "$which_case" = g ] || tools+=(rhash)  # the check case needs only md5sum beside ffp
+for tool in "${tools[@]}"; do
   command -v "$tool" >/dev/null || {
     echo "installing $tool" >&2
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$tool" >/dev/null
@@ -49,13 +52,13 @@ PY
 }
 
 big="$data/big.bin"
-if [ ! -f "$big" ] || [ "$(stat -c %s "$big")" -ne $((1 << 30)) ]; then
+if [ "$which_case" != g ] && { [ ! -f "$big" ] || [ "$(stat -c %s "$big")" -ne $((1 << 30)) ]; }; then
   head -c $((1 << 30)) /dev/urandom >"$big"
 fi
 small="$data/small"
 tree "$small" 100 200 16384
 mid="$data/mid"
-if [ ! -f "$mid/.complete" ]; then
+if [ "$which_case" != g ] && [ ! -f "$mid/.complete" ]; then
   rm -rf "$mid" && mkdir -p "$mid"
   for n in $(seq -f '%03g' 0 199); do head -c $((8 << 20)) /dev/urandom >"$mid/f$n.bin"; done
   touch "$mid/.complete"
@@ -112,5 +115,13 @@ if wants f; then
   tree "$huge" 500 200 4096
   rss() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
   summary+=("(f) peak RSS: 1 GiB file $(($(rss "$ffp" --format md5sum "$big") / 1024)) MiB; 20,000 files $(($(rss "$ffp" --format md5sum -r "$small") / 1024)) MiB; 100,000 files $(($(rss "$ffp" --format md5sum -r "$huge") / 1024)) MiB (target <= 64)")
+fi
+if wants g; then
+  find "$small" -type f -name '*.bin' | sort | xargs md5sum >"$data/small.md5"
+  cat $(find "$small" -type f) >/dev/null
+  hyperfine --warmup 2 --runs 10 --export-json "$data/g.json" \
+    -n 'ffp --check' "$ffp --check --quiet $data/small.md5" \
+    -n 'md5sum -c' "md5sum -c --quiet $data/small.md5"
+  summary+=("(g) --check of 20,000 lines: ffp files/s / md5sum -c's = $(ratio "$(median 'md5sum -c' "$data/g.json")" "$(median 'ffp --check' "$data/g.json")") (target >= 2.0)")
 fi
 printf '%s\n' "${summary[@]}"

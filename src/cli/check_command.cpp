@@ -145,6 +145,7 @@ class CheckRun {
     };
     ScanHost scanHost{host_->table(), *host_, *host_, *host_, record, record};
     scanHost.openFailure = OpenFailure::ReportAndGoOn;
+    scanHost.workers = options_.workers;
     host_->table().reserve(unique.size());
     runScanJobOnPaths(TextList(std::move(unique)), scanHost);
     setFaultHandler({});  // the handler names this run's host, which ends with the run

@@ -1,6 +1,7 @@
 #pragma once
 // ffp --check: verifies the files that check files list, reporting as md5sum -c does.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ struct CheckOptions {
   bool ignoreMissing = false;  // a listed file that does not exist is passed over
   Text baseDir;                // listed names are relative to it; empty: the current folder
   bool showProgress = false;   // a progress line on standard error
+  std::int32_t workers = 0;    // files read at once; 0 takes one per core
 };
 
 // Verifies every check file in turn ("-" reads standard input) and returns the exit status:

@@ -85,6 +85,7 @@ int run(const Arguments& args, OutputFormat format, std::optional<SortRequest> s
                       std::fprintf(stderr, "ffp: %s: %s\n", path.c_str(), reason.c_str());
                     }};
   scanHost.workers = args.jobs;
+  writeAll(formatHeader(format));
   if (streamed) {
     host.table().streamTo([&](const MemoryResultTable& finished) {
       host.clearProgress();
@@ -159,6 +160,7 @@ int main(int argc, char** argv) {
   }
   if (checkRequest.check) {
     checkRequest.options.showProgress = isatty(STDERR_FILENO) != 0 && !checkRequest.options.status;
+    checkRequest.options.workers = args.jobs;
     exitProgram(runCheckCommand(args.operands, checkRequest.options));
   }
   const auto format = parseOutputFormat(args.format);

@@ -29,9 +29,13 @@ std::string checksumLine(const Text& digest, const Text& path) {
   return line;
 }
 
+std::string formatHeader(OutputFormat format) {
+  return format == OutputFormat::Csv ? csvHeader() : std::string();
+}
+
 std::string formatRows(const ResultTable& table, OutputFormat format, const Text& textView) {
   if (format == OutputFormat::Lines) return textView;
-  std::string out = format == OutputFormat::Csv ? csvHeader() : std::string();
+  std::string out;
   for (std::int32_t row = 0; row < table.rowCount(); ++row) {
     const Text path = table.cellText(row, columnIndex(ResultColumn::Path));
     switch (format) {

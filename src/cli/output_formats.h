@@ -16,6 +16,9 @@ enum class OutputFormat { Lines, OneLine, Kelm, Md5sum, Sha1sum, Bsd, Csv, Json 
 // "json"). Any thread.
 std::optional<OutputFormat> parseOutputFormat(std::string_view name);
 
+// What `format` prints once before the rows: the CSV header row, or nothing. Any thread.
+std::string formatHeader(OutputFormat format);
+
 // Every row of `table` in `format`; `textView` is the text view's text, which "lines" prints.
 // The table's thread.
 std::string formatRows(const ResultTable& table, OutputFormat format, const Text& textView);
