@@ -13,7 +13,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "app/qt/desktop_program.h"
 #include "app/qt/main_window.h"
@@ -70,6 +72,21 @@ void drive(const std::string& mode, qt::MainWindow& window) {
       if (window.table().rowCount() > 0 && !window.launcher().idle()) window.close();
     });
     poll->start(10);
+  } else if (mode == "command-line") {
+    // The command line's files were handed over before this runs; print the rows once done.
+    auto* poll = new QTimer(&window);
+    QObject::connect(poll, &QTimer::timeout, &window, [&window] {
+      if (!window.launcher().idle()) return;
+      for (std::int32_t row = 0; row < window.table().rowCount(); ++row) {
+        std::printf("ROW %s|%s|%s|%s\n", window.table().cellText(row, 0).c_str(),
+                    window.table().cellText(row, 1).c_str(),
+                    window.table().cellText(row, 2).c_str(),
+                    window.table().cellText(row, 6).c_str());
+      }
+      std::fflush(stdout);
+      exitProgram(0);
+    });
+    poll->start(10);
   } else if (mode == "fault-worker") {
     std::thread([] {
       raiseFault(kFaultIndexAboveRange, uiText(UiText::FaultIndexAboveRange));
@@ -86,10 +103,20 @@ void drive(const std::string& mode, qt::MainWindow& window) {
 }  // namespace
 
 void runChildMode(const std::string& mode, int argc, char** argv) {
-  qt::runDesktopProgram(argc, argv, [mode](qt::MainWindow& window) { drive(mode, window); });
+  // The program sees the runner's name and what follows the mode flag, as its own command line.
+  std::vector<char*> programArgs{argv[0]};
+  bool afterFlag = false;
+  for (int i = 1; i < argc; ++i) {
+    if (afterFlag) programArgs.push_back(argv[i]);
+    if (std::string_view(argv[i]).starts_with("--child=")) afterFlag = true;
+  }
+  programArgs.push_back(nullptr);
+  qt::runDesktopProgram(static_cast<int>(programArgs.size() - 1), programArgs.data(),
+                        [mode](qt::MainWindow& window) { drive(mode, window); });
 }
 
-int runChild(const std::string& mode, std::string* output) {
+int runChild(const std::string& mode, std::string* output, const std::vector<std::string>& args,
+             const std::string& workingDir) {
   // A plain fork and exec: the sanitizers follow it, where Qt's process launcher shares memory
   // with the child until the exec.
   const std::string self = QCoreApplication::applicationFilePath().toStdString();
@@ -102,7 +129,11 @@ int runChild(const std::string& mode, std::string* output) {
     dup2(pipeFds[1], STDOUT_FILENO);
     close(pipeFds[0]);
     close(pipeFds[1]);
-    execl(self.c_str(), self.c_str(), flag.c_str(), static_cast<char*>(nullptr));
+    if (!workingDir.empty() && chdir(workingDir.c_str()) != 0) _exit(126);
+    std::vector<char*> childArgs{const_cast<char*>(self.c_str()), const_cast<char*>(flag.c_str())};
+    for (const std::string& arg : args) childArgs.push_back(const_cast<char*>(arg.c_str()));
+    childArgs.push_back(nullptr);
+    execv(self.c_str(), childArgs.data());
     _exit(127);
   }
   close(pipeFds[1]);

@@ -3,6 +3,7 @@
 // check how the process ends.
 
 #include <string>
+#include <vector>
 
 namespace tessvar::testing {
 
@@ -12,8 +13,9 @@ namespace tessvar::testing {
 // Never returns.
 [[noreturn]] void runChildMode(const std::string& mode, int argc, char** argv);
 
-// Runs this test program with --child=`mode`; its exit status, and its standard output in
-// `output`.
-int runChild(const std::string& mode, std::string* output);
+// Runs this test program with --child=`mode` and `args`, in `workingDir` when it is given; its
+// exit status, and its standard output in `output`.
+int runChild(const std::string& mode, std::string* output,
+             const std::vector<std::string>& args = {}, const std::string& workingDir = {});
 
 }  // namespace tessvar::testing

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 
+#include "app/common/path_list_text.h"
 #include "app/qt/bridged_ports.h"
+#include "app/qt/command_line_files.h"
 #include "app/qt/gui_bridge.h"
 #include "app/qt/main_window.h"
 #include "app/qt/qt_clipboard.h"
@@ -31,6 +33,10 @@ void runDesktopProgram(int argc, char** argv, const std::function<void(MainWindo
   MainWindow window(bridge, boxes, clipboard);
   boxes.setMainWindow(&window);
   window.showCentred();
+  // Files named on the command line ("Open with" of a file manager) take a drop's road.
+  if (const std::vector<Text> files = commandLineFiles(argc, argv); !files.empty()) {
+    window.onFilesDropped(pathListText(files));
+  }
   if (afterShow) afterShow(window);
 
   QApplication::exec();

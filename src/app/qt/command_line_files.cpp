@@ -1,0 +1,34 @@
+#include "app/qt/command_line_files.h"
+
+#include <filesystem>
+#include <string_view>
+
+namespace tessvar::qt {
+namespace {
+
+// A full path from the bytes of `operand`: relative ones go under the current folder with their
+// leading "./" dropped; nothing else is rewritten, so ".." keeps its meaning past symbolic links.
+Text fullPath(std::string_view operand) {
+  if (operand.starts_with('/')) return Text(operand);
+  while (operand.starts_with("./")) {
+    operand.remove_prefix(2);
+    while (operand.starts_with('/')) operand.remove_prefix(1);
+  }
+  std::error_code error;
+  const std::filesystem::path current = std::filesystem::current_path(error);
+  if (error) return Text(operand);
+  return (current / std::string(operand)).native();
+}
+
+}  // namespace
+
+std::vector<Text> commandLineFiles(int argc, char** argv) {
+  std::vector<Text> files;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view operand(argv[i]);
+    if (!operand.empty()) files.push_back(fullPath(operand));
+  }
+  return files;
+}
+
+}  // namespace tessvar::qt
