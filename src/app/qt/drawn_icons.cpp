@@ -112,10 +112,15 @@ QPixmap toolbarPicture(ToolbarPicture picture) {
   return pixmap;
 }
 
-QPixmap windowIconPicture() {
-  QPixmap pixmap = blankPicture(kWindowIconSize);
-  QPainter painter(&pixmap);
+QPixmap windowIconPicture() { return QPixmap::fromImage(programPicture(kWindowIconSize)); }
+
+QImage programPicture(int size) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
+  // Drawn on the window icon's grid, scaled to the size asked for.
+  painter.scale(size / qreal(kWindowIconSize), size / qreal(kWindowIconSize));
   QLinearGradient tile(0, 0, 0, kWindowIconSize);
   tile.setColorAt(0, QColor(0x2f, 0x80, 0xd0));
   tile.setColorAt(1, QColor(0x12, 0x3f, 0x7a));
@@ -123,7 +128,8 @@ QPixmap windowIconPicture() {
   painter.setBrush(tile);
   painter.drawRoundedRect(QRectF(1, 1, 46, 46), 9, 9);
   drawFingerprint(painter, QRectF(4, 2, 40, 40));
-  return pixmap;
+  painter.end();
+  return image;
 }
 
 }  // namespace tessvar::qt
