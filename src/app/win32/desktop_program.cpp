@@ -1,5 +1,7 @@
 #include "app/win32/desktop_program.h"
 
+#include "app/common/path_list_text.h"
+#include "app/win32/command_line_files.h"
 #include "app/win32/main_window.h"
 #include "app/win32/win32_clipboard.h"
 #include "app/win32/win32_message_boxes.h"
@@ -23,6 +25,10 @@ void runDesktopProgram(HINSTANCE instance, const std::function<void(MainWindow&)
   static MainWindow window(instance, boxes, clipboard);
   boxes.setMainWindow(window.window());
   window.showCentred();
+  // Files named on the command line (Send To, "Open with") take a drop's road.
+  if (const CommandLineFiles files = commandLineFiles(GetCommandLineW()); !files.paths.empty()) {
+    window.onFilesDropped(pathListText(files.paths));
+  }
   if (afterShow) afterShow(window);
   window.runMessageLoop();
   // The loop ends only through exitProgram; should it end otherwise, end as the close box does.

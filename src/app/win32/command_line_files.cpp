@@ -1,0 +1,46 @@
+#include "app/win32/command_line_files.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <string>
+
+#include "app/win32/wide_path.h"
+
+namespace tessvar::win32 {
+namespace {
+
+// `operand` as a full path; as given when the system cannot make one.
+std::wstring fullPath(const std::wstring& operand) {
+  const DWORD needed = GetFullPathNameW(operand.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return operand;
+  std::wstring full(needed, L'\0');
+  const DWORD length = GetFullPathNameW(operand.c_str(), needed, full.data(), nullptr);
+  if (length == 0 || length >= needed) return operand;
+  full.resize(length);
+  return full;
+}
+
+}  // namespace
+
+CommandLineFiles commandLineFiles(std::wstring_view commandLine) {
+  CommandLineFiles files;
+  const std::wstring line(commandLine);
+  int count = 0;
+  LPWSTR* operands = CommandLineToArgvW(line.c_str(), &count);
+  if (operands == nullptr) return files;
+  for (int i = 1; i < count; ++i) {
+    if (operands[i][0] == L'\0') continue;
+    const std::wstring path = fullPath(operands[i]);
+    if (auto ansi = ansiPathFor(path)) {
+      files.paths.push_back(std::move(*ansi));
+    } else {
+      files.unusable.push_back(displayTextFor(path));
+    }
+  }
+  LocalFree(operands);
+  return files;
+}
+
+}  // namespace tessvar::win32

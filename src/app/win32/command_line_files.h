@@ -1,0 +1,22 @@
+#pragma once
+// The files named on the Windows program's command line ("Send To", "Open with"), as a drop of
+// them would hand them over.
+
+#include <string_view>
+#include <vector>
+
+#include "base/text.h"
+
+namespace tessvar::win32 {
+
+struct CommandLineFiles {
+  std::vector<Text> paths;     // full ANSI paths the scan opens, in the command line's order
+  std::vector<Text> unusable;  // names with no such path, as shown to the user
+};
+
+// The operands after the program's own name in `commandLine` (the wide command line), each made
+// a full path against the current folder and then an ANSI path: exact where every character is
+// in the code page, else the short 8.3 form. Any thread.
+CommandLineFiles commandLineFiles(std::wstring_view commandLine);
+
+}  // namespace tessvar::win32
