@@ -16,6 +16,14 @@ NewFileResult writeNewFile(const Text& path, std::string_view bytes, Text* reaso
 // The folder that holds this program's executable, without a trailing separator. Any thread.
 Text programDirectory();
 
+// True when a new file can be made in `directory` now: a probe file is made there and removed.
+// Any thread.
+bool canCreateFileIn(const Text& directory);
+
+// The user's own documents folder (Documents on Windows, the home folder elsewhere), without a
+// trailing separator; empty when the system names none. Any thread.
+Text userDocumentsDirectory();
+
 // The system's text for the last error of this thread. Any thread.
 Text lastSystemErrorText();
 

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/new_file.h"
@@ -38,6 +39,20 @@ NewFileResult writeNewFile(const Text& path, std::string_view bytes, Text* reaso
     return NewFileResult::Failed;
   }
   return NewFileResult::Written;
+}
+
+bool canCreateFileIn(const Text& directory) {
+  Text probe = directory + "/.tessvar-probe-XXXXXX";
+  const int fd = ::mkstemp(probe.data());
+  if (fd < 0) return false;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return true;
+}
+
+Text userDocumentsDirectory() {
+  const char* home = std::getenv("HOME");
+  return home != nullptr ? Text(home) : Text();
 }
 
 Text programDirectory() {

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <shlobj.h>
+
 #include <algorithm>
 
 #include "base/new_file.h"
@@ -51,6 +53,20 @@ NewFileResult writeNewFile(const Text& path, std::string_view bytes, Text* reaso
     return NewFileResult::Failed;
   }
   return NewFileResult::Written;
+}
+
+bool canCreateFileIn(const Text& directory) {
+  char probe[MAX_PATH];
+  if (GetTempFileNameA(directory.c_str(), "tsv", 0, probe) == 0) return false;
+  DeleteFileA(probe);
+  return true;
+}
+
+Text userDocumentsDirectory() {
+  char folder[MAX_PATH];
+  if (SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, folder) != S_OK)
+    return {};
+  return folder;
 }
 
 Text programDirectory() {

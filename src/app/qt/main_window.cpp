@@ -18,7 +18,7 @@
 #include "app/qt/qtext.h"
 #include "app/qt/window_placement.h"
 #include "base/exit.h"
-#include "base/new_file.h"
+#include "base/log_directory.h"
 #include "export/clipboard_commands.h"
 #include "export/log_file.h"
 #include "results/sort.h"
@@ -177,7 +177,7 @@ void MainWindow::createPopupMenu() {
   popupMenu_->addSeparator();
   item(UiText::MenuCopyRow, [this] { copyCurrentRow(table_, clipboard_, boxes_); });
   item(UiText::MenuCopyRule, [this] { copyRuleLine(table_, clipboard_, boxes_); });
-  item(UiText::MenuSaveToFile, [this] { saveResultsToLog(table_, boxes_, programDirectory()); });
+  item(UiText::MenuSaveToFile, [this] { saveResultsToLog(table_, boxes_, logDirectory()); });
   popupMenu_->addSeparator();
   item(UiText::MenuClearList, [this] { table_.clearRows(); });
   popupMenu_->addSeparator();
@@ -231,7 +231,7 @@ void MainWindow::onToolbarButton(int index) {
       copySelectedRows(table_, clipboard_, boxes_);
       break;
     case 2:
-      saveResultsToLog(table_, boxes_, programDirectory());
+      saveResultsToLog(table_, boxes_, logDirectory());
       break;
     case 3:
       showAboutWindow(this);

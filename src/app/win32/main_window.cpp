@@ -13,6 +13,7 @@
 #include "app/win32/window_class.h"
 #include "base/exit.h"
 #include "base/fault.h"
+#include "base/log_directory.h"
 #include "base/new_file.h"
 #include "base/ui_text.h"
 #include "export/clipboard_commands.h"
@@ -453,7 +454,7 @@ void MainWindow::runMenuCommand(int command) {
       copyRuleLine(*table_, clipboard_, boxes_);
       break;
     case kMenuSaveToFile:
-      saveResultsToLog(*table_, boxes_, programDirectory());
+      saveResultsToLog(*table_, boxes_, logDirectory());
       break;
     case kMenuClearList:
       table_->clearRows();
