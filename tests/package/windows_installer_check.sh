@@ -44,7 +44,8 @@ uninstall || fail "an earlier install could not be removed"
 snapshot >"$work/before.txt"
 
 "$wine_run" "$setup" /S || fail "the silent install failed"
-for name in tessvar.exe README.md uninstall.exe; do
+# The installer brings what the zip holds (ffp.exe too, where the build has it).
+for name in $(sed 's|.*/||' <<<"$zip_list") uninstall.exe; do
   [ -f "$program_dir/$name" ] || fail "$name is not in Program Files\\Tessvar"
 done
 start_menu="$(find "$drive" -path '*Start Menu/Programs/*' -name "$product.lnk" | head -1)"

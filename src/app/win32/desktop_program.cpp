@@ -3,12 +3,15 @@
 #include "app/common/path_list_text.h"
 #include "app/win32/command_line_files.h"
 #include "app/win32/main_window.h"
+#include "app/win32/ui_thread.h"
 #include "app/win32/win32_clipboard.h"
 #include "app/win32/win32_message_boxes.h"
 #include "app/win32/windowing.h"
 #include "base/exit.h"
 #include "base/fault.h"
 #include "base/fault_report.h"
+#include "base/message_box.h"
+#include "base/ui_text.h"
 #include "scan/scan_slots.h"
 
 namespace tessvar::win32 {
@@ -26,8 +29,19 @@ void runDesktopProgram(HINSTANCE instance, const std::function<void(MainWindow&)
   boxes.setMainWindow(window.window());
   window.showCentred();
   // Files named on the command line (Send To, "Open with") take a drop's road.
-  if (const CommandLineFiles files = commandLineFiles(GetCommandLineW()); !files.paths.empty()) {
-    window.onFilesDropped(pathListText(files.paths));
+  const CommandLineFiles files = commandLineFiles(GetCommandLineW());
+  if (!files.paths.empty()) window.onFilesDropped(pathListText(files.paths));
+  // A name with neither an exact nor a short ANSI form cannot be opened: say so, once the loop
+  // runs, rather than pass it over unseen.
+  if (!files.unusable.empty()) {
+    Text text;
+    for (const Text& name : files.unusable) {
+      text += uiText(UiText::OpenFailedPrefix) + name + uiText(UiText::OpenFailedSuffix) +
+              Text(kLineEnd);
+    }
+    postToUiThread([text] {
+      showMessageBox(boxes, text, kBoxIconError, uiText(UiText::TitleHint), BoxOwner::MainWindow);
+    });
   }
   if (afterShow) afterShow(window);
   window.runMessageLoop();
