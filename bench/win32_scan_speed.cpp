@@ -1,6 +1,6 @@
 // A scan of the same files through the Windows program's window and headless, in one run, so
-// that the ratio holds on a noisy machine: what the window costs (a message sent to the GUI
-// thread for every cell and every bar step) over the core's own work. A plain timer, since this
+// that the ratio holds on a noisy machine: what the window costs (the GUI thread carrying out
+// every row, cell, bar step and label the scan queues) over the core's own work. A plain timer, since this
 // build has no benchmark library.
 // Usage: win32_scan_speed LISTFILE [repetitions, default 3]   (LISTFILE: one path per line)
 

@@ -2,8 +2,8 @@
 
 #include <QApplication>
 
+#include "app/common/bridged_ports.h"
 #include "app/common/path_list_text.h"
-#include "app/qt/bridged_ports.h"
 #include "app/qt/command_line_files.h"
 #include "app/qt/gui_bridge.h"
 #include "app/qt/main_window.h"
@@ -24,7 +24,7 @@ void runDesktopProgram(int argc, char** argv, const std::function<void(MainWindo
   // waits until the box is dismissed and then ends the process.
   GuiBridge bridge;
   QtMessageBoxes boxes;
-  BridgedMessageBoxes faultBoxes(bridge, boxes, BridgedMessageBoxes::TaskModal::Keep);
+  BridgedMessageBoxes faultBoxes(bridge.queue(), boxes, BridgedMessageBoxes::TaskModal::Keep);
   setFaultHandler([&faultBoxes](std::int32_t code, const Text& text) {
     return reportRuntimeError(faultBoxes, code, text);
   });

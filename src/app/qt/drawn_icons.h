@@ -5,9 +5,11 @@
 #include <QImage>
 #include <QPixmap>
 
+#include "app/common/window_commands.h"
+
 namespace tessvar::qt {
 
-enum class ToolbarPicture { Open, Copy, Save, About };
+using tessvar::ToolbarPicture;
 
 // A 32 x 32 picture with transparency for a toolbar button. GUI thread.
 QPixmap toolbarPicture(ToolbarPicture picture);

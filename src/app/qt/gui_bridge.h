@@ -1,11 +1,12 @@
 #pragma once
-// The one road from other threads to the GUI thread: an ordered queue of requests that the GUI
-// thread carries out, either while the caller waits or at the next flush.
+// The Qt carrier of the request queue: a posted event wakes the GUI thread, and a timer
+// flushes the queue while scans run.
 
 #include <QObject>
 #include <QTimer>
 #include <functional>
-#include <memory>
+
+#include "app/common/gui_request_queue.h"
 
 namespace tessvar::qt {
 
@@ -17,37 +18,35 @@ class GuiBridge final : public QObject {
   explicit GuiBridge(QObject* parent = nullptr);
   ~GuiBridge() override;
 
-  // Runs `request` on the GUI thread after every request queued before it, and returns when it
-  // has run. On the GUI thread itself the queue is flushed and `request` runs at once. Any
-  // thread.
-  void call(std::function<void()> request);
+  // The queue that the bridged ports write to. Any thread.
+  GuiRequestQueue& queue() { return queue_; }
 
-  // Queues `request` behind every earlier one without waiting; it runs at the next call() or at
-  // the next poll, whichever comes first. A caller that has kMaxQueued requests waiting waits
-  // until they have run, so a fast thread cannot bury a busy GUI thread. Any thread.
-  void post(std::function<void()> request);
+  // Runs `request` on the GUI thread after every earlier request and returns when it has run.
+  // Any thread.
+  void call(const std::function<void()>& request) { queue_.call(request); }
+
+  // Queues `request` behind every earlier one without waiting; it runs at the next call() or
+  // poll. Any thread.
+  void post(std::function<void()> request) { queue_.post(std::move(request)); }
 
   // While on, the queue is flushed every kPollIntervalMs, so posted requests show without a
   // call() behind them. GUI thread.
   void setPolling(bool on);
 
   // Runs every queued request now, in order. GUI thread.
-  void runQueued();
+  void runQueued() { queue_.runQueued(); }
 
   // True when the calling thread is the bridge's GUI thread. Any thread.
   bool onGuiThread() const;
 
   static constexpr int kPollIntervalMs = 15;
-  static constexpr std::size_t kMaxQueued = 8192;
+  static constexpr std::size_t kMaxQueued = GuiRequestQueue::kMaxQueued;
 
  protected:
   bool event(QEvent* event) override;
 
  private:
-  struct Queue;
-  // Shared with the callers' waits, so a caller can finish waking up after the bridge has run
-  // its request.
-  std::shared_ptr<Queue> queue_;
+  GuiRequestQueue queue_;
   QTimer pollTimer_;
 };
 

@@ -11,6 +11,8 @@
 #include <QMimeData>
 #include <QStandardPaths>
 
+#include "app/common/window_commands.h"
+#include "app/common/window_layout.h"
 #include "app/qt/about_window.h"
 #include "app/qt/control_names.h"
 #include "app/qt/drawn_icons.h"
@@ -18,18 +20,14 @@
 #include "app/qt/qtext.h"
 #include "app/qt/window_placement.h"
 #include "base/exit.h"
-#include "base/log_directory.h"
-#include "export/clipboard_commands.h"
-#include "export/log_file.h"
 #include "results/sort.h"
 
 namespace tessvar::qt {
 namespace {
 
-// The popup menu's distance from the pointer, right and down.
-constexpr QPoint kPopupOffset(3, 3);
-
 QString nameOf(const char* name) { return QString::fromUtf8(name); }
+
+QRect rectOf(layout::Box box) { return QRect(box.left, box.top, box.width, box.height); }
 
 QCheckBox* checkBox(QWidget* parent, const char* name, UiText text, QRect place, bool checked) {
   auto* box = new QCheckBox(uiQString(text), parent);
@@ -65,11 +63,15 @@ MainWindow::MainWindow(GuiBridge& bridge, MessageBoxes& boxes, Clipboard& clipbo
   setWindowIcon(QIcon(windowIconPicture()));
   setFont(chineseUiFont());  // every control's texts in the one 9 pt CJK font
   resize(kOuterWidth, kOuterHeight);
+  commandPorts_ = std::make_unique<CommandPorts>(CommandPorts{table_, clipboard_, boxes_,
+                                                              [this] { onOpenFileButton(); },
+                                                              [this] { showAboutWindow(this); }});
 
   createToolbar();
   createOptionControls();
   createTabs();
-  statusBar_ = new StatusBar({600, 1280}, this);
+  statusBar_ = new StatusBar(
+      QList<int>(layout::kStatusPartWidths.begin(), layout::kStatusPartWidths.end()), this);
   statusBar_->setObjectName(nameOf(names::kStatusBar));
   createPopupMenu();
 
@@ -105,49 +107,39 @@ void MainWindow::createToolbar() {
   toolbar_->setFloatable(false);
   toolbar_->setIconSize(QSize(32, 32));
   toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  struct Button {
-    UiText label;
-    UiText tip;
-    ToolbarPicture picture;
-  };
-  const Button buttons[] = {
-      {UiText::ButtonOpen, UiText::TipOpen, ToolbarPicture::Open},
-      {UiText::ButtonCopy, UiText::TipCopy, ToolbarPicture::Copy},
-      {UiText::ButtonSave, UiText::TipSave, ToolbarPicture::Save},
-      {UiText::ButtonAbout, UiText::TipAbout, ToolbarPicture::About},
-  };
   int index = 0;
-  for (const Button& button : buttons) {
+  for (const ToolbarButton& button : kToolbarButtons) {
     QAction* action =
         toolbar_->addAction(QIcon(toolbarPicture(button.picture)), uiQString(button.label));
     action->setToolTip(uiQString(button.tip));
     connect(action, &QAction::triggered, this, [this, index] { onToolbarButton(index); });
     ++index;
   }
-  toolbar_->setGeometry(0, 0, 502, std::max(28, toolbar_->sizeHint().height()));
+  toolbar_->setGeometry(layout::kToolbar.left, layout::kToolbar.top, layout::kToolbar.width,
+                        std::max(layout::kToolbar.height, toolbar_->sizeHint().height()));
 }
 
 void MainWindow::createOptionControls() {
-  lowercaseBox_ =
-      checkBox(this, names::kCheckLowercase, UiText::CheckLowercase, QRect(176, 7, 96, 24), false);
-  md5Box_ = checkBox(this, names::kCheckMd5, UiText::CheckMd5, QRect(292, 7, 64, 24), true);
-  sha1Box_ = checkBox(this, names::kCheckSha1, UiText::CheckSha1, QRect(376, 7, 72, 24), true);
-  hintLabel_ = plainLabel(this, names::kHintLabel, UiText::HintLabel, QRect(176, 28, 352, 24));
-  sortMarkerLabel_ =
-      plainLabel(this, names::kSortMarkerLabel, UiText::SortMarkerInitial, QRect(912, 16, 64, 24));
+  lowercaseBox_ = checkBox(this, names::kCheckLowercase, UiText::CheckLowercase,
+                           rectOf(layout::kCheckLowercase), false);
+  md5Box_ = checkBox(this, names::kCheckMd5, UiText::CheckMd5, rectOf(layout::kCheckMd5), true);
+  sha1Box_ = checkBox(this, names::kCheckSha1, UiText::CheckSha1, rectOf(layout::kCheckSha1), true);
+  hintLabel_ = plainLabel(this, names::kHintLabel, UiText::HintLabel, rectOf(layout::kHintLabel));
+  sortMarkerLabel_ = plainLabel(this, names::kSortMarkerLabel, UiText::SortMarkerInitial,
+                                rectOf(layout::kSortMarkerLabel));
   sortMarkerLabel_->hide();
 }
 
 void MainWindow::createTabs() {
   tabControl_ = new TabControl(this);
   tabControl_->setObjectName(nameOf(names::kTabControl));
-  tabControl_->setGeometry(8, 64, 1048, 352);
+  tabControl_->setGeometry(rectOf(layout::kTabControl));
   QWidget* listPage = tabControl_->addPage(uiQString(UiText::TabList));
   QWidget* textPage = tabControl_->addPage(uiQString(UiText::TabText));
 
   resultList_ = new ResultListView(table_.model(), listPage);
   resultList_->setObjectName(nameOf(names::kResultList));
-  resultList_->setGeometry(11, 32, 1021, 306);
+  resultList_->setGeometry(rectOf(layout::kResultListOnPage));
   table_.attachSelection(resultList_->selectionModel());
   connect(resultList_, &ResultListView::doubleClickedAnywhere, this,
           &MainWindow::onResultListDoubleClick);
@@ -157,7 +149,7 @@ void MainWindow::createTabs() {
 
   textView_ = new PlainTextView(textPage);
   textView_->setObjectName(nameOf(names::kTextView));
-  textView_->setGeometry(11, 32, 1024, 312);
+  textView_->setGeometry(rectOf(layout::kTextViewOnPage));
   textView_->setFont(chineseUiFont());
   useListColours(*textView_);
   tabControl_->setCurrentIndex(0);
@@ -166,22 +158,15 @@ void MainWindow::createTabs() {
 void MainWindow::createPopupMenu() {
   popupMenu_ = new QMenu(this);
   popupMenu_->setObjectName(nameOf(names::kPopupMenu));
-  const auto item = [this](UiText text, auto command) {
-    QAction* action = popupMenu_->addAction(uiQString(text));
-    connect(action, &QAction::triggered, this, command);
-  };
-  item(UiText::MenuCopySelected, [this] { copySelectedRows(table_, clipboard_, boxes_); });
-  popupMenu_->addSeparator();
-  item(UiText::MenuCopyMd5, [this] { copyCurrentMd5(table_, clipboard_, boxes_); });
-  item(UiText::MenuCopySha1, [this] { copyCurrentSha1(table_, clipboard_, boxes_); });
-  popupMenu_->addSeparator();
-  item(UiText::MenuCopyRow, [this] { copyCurrentRow(table_, clipboard_, boxes_); });
-  item(UiText::MenuCopyRule, [this] { copyRuleLine(table_, clipboard_, boxes_); });
-  item(UiText::MenuSaveToFile, [this] { saveResultsToLog(table_, boxes_, logDirectory()); });
-  popupMenu_->addSeparator();
-  item(UiText::MenuClearList, [this] { table_.clearRows(); });
-  popupMenu_->addSeparator();
-  item(UiText::MenuAbout, [this] { showAboutWindow(this); });
+  for (const MenuEntry& entry : kPopupMenu) {
+    if (!entry.command) {
+      popupMenu_->addSeparator();
+      continue;
+    }
+    QAction* action = popupMenu_->addAction(uiQString(entry.text));
+    connect(action, &QAction::triggered, this,
+            [this, command = *entry.command] { runCommand(command); });
+  }
 }
 
 void MainWindow::enableFileDrop() {
@@ -223,36 +208,25 @@ void MainWindow::onOpenFileButton() {
 }
 
 void MainWindow::onToolbarButton(int index) {
-  switch (index) {
-    case 0:
-      onOpenFileButton();
-      break;
-    case 1:
-      copySelectedRows(table_, clipboard_, boxes_);
-      break;
-    case 2:
-      saveResultsToLog(table_, boxes_, logDirectory());
-      break;
-    case 3:
-      showAboutWindow(this);
-      break;
-    default:
-      break;
-  }
+  if (const std::optional<WindowCommand> command = toolbarCommand(index)) runCommand(*command);
 }
+
+void MainWindow::runCommand(WindowCommand command) { runWindowCommand(command, *commandPorts_); }
 
 void MainWindow::onMainWindowResized(int clientWidth, int clientHeight) {
-  tabControl_->resize(clientWidth - 15, clientHeight - 100);
-  resultList_->resize(clientWidth - 38, clientHeight - 150);
-  textView_->resize(clientWidth - 38, clientHeight - 150);
-  // The toolbar and the status bar lie along the top and bottom edges at the full width.
-  toolbar_->resize(clientWidth, toolbar_->height());
-  statusBar_->setGeometry(0, clientHeight - StatusBar::kHeight, clientWidth, StatusBar::kHeight);
+  const layout::Relayout sizes = layout::relayout(clientWidth, clientHeight);
+  tabControl_->resize(sizes.tabControl.width, sizes.tabControl.height);
+  resultList_->resize(sizes.resultList.width, sizes.resultList.height);
+  textView_->resize(sizes.textView.width, sizes.textView.height);
+  toolbar_->resize(sizes.barWidth, toolbar_->height());
+  statusBar_->setGeometry(rectOf(sizes.statusBar));
 }
 
-void MainWindow::onResultListRightClick() { popupMenu_->popup(QCursor::pos() + kPopupOffset); }
+void MainWindow::onResultListRightClick() {
+  popupMenu_->popup(QCursor::pos() + QPoint(layout::kPopupOffset, layout::kPopupOffset));
+}
 
-void MainWindow::onResultListDoubleClick() { copySelectedRows(table_, clipboard_, boxes_); }
+void MainWindow::onResultListDoubleClick() { runCommand(kDoubleClickCommand); }
 
 void MainWindow::onResultHeaderClick(int column) {
   tessvar::onResultHeaderClick(table_, *sortMarker_, column);

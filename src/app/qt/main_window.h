@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+#include "app/common/window_commands.h"
+#include "app/common/window_layout.h"
 #include "app/qt/check_box_options.h"
 #include "app/qt/gui_bridge.h"
 #include "app/qt/label_sort_marker.h"
@@ -52,6 +54,8 @@ class MainWindow final : public QWidget {
   void onResultListRightClick();
   void onResultListDoubleClick();
   void onResultHeaderClick(int column);
+  // Carries out one of the window's commands. GUI thread.
+  void runCommand(WindowCommand command);
 
   // Replaces what a close request does (exitProgram(0) at once): tests end no process. GUI
   // thread.
@@ -72,8 +76,8 @@ class MainWindow final : public QWidget {
   QToolBar& toolbar() { return *toolbar_; }
 
   // The initial size of the window's frame.
-  static constexpr int kOuterWidth = 1074;
-  static constexpr int kOuterHeight = 496;
+  static constexpr int kOuterWidth = layout::kMainOuter.width;
+  static constexpr int kOuterHeight = layout::kMainOuter.height;
 
   // The folder the open dialog starts in: the user's desktop, else the home folder. Any
   // thread.
@@ -122,6 +126,7 @@ class MainWindow final : public QWidget {
 
   std::function<void()> closeHandler_;
   FilePicker filePicker_;
+  std::unique_ptr<CommandPorts> commandPorts_;
 };
 
 }  // namespace tessvar::qt

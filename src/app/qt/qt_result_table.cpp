@@ -8,11 +8,6 @@ QtResultTable::QtResultTable() : model_(rows_) { rows_.setObserver(&model_); }
 
 QtResultTable::~QtResultTable() { rows_.setObserver(nullptr); }
 
-AppendedRow QtResultTable::reserveRow() {
-  std::lock_guard lock(reserveMutex_);
-  return {promisedRows_++, nextKey_++};
-}
-
 void QtResultTable::appendReservedRow(RowKey key) {
   model_.beginAppend(rows_.rowCount());
   const AppendedRow added = rows_.appendKeyedRow();
@@ -66,10 +61,7 @@ void QtResultTable::clearRows() {
   // A model reset also drops the view's selection and its focus (current index).
   model_.beginClear();
   // Rows reserved and not yet appended keep their place in the count: they land after this.
-  {
-    std::lock_guard lock(reserveMutex_);
-    promisedRows_ -= rows_.rowCount();
-  }
+  reservations_.cleared(rows_.rowCount());
   rows_.clearRows();
   rowKeys_.clear();
   model_.endClear();

@@ -3,9 +3,9 @@
 
 #include <QItemSelectionModel>
 #include <QPointer>
-#include <mutex>
 #include <unordered_map>
 
+#include "app/common/row_reservations.h"
 #include "app/qt/result_model.h"
 #include "base/result_table.h"
 #include "results/memory_result_table.h"
@@ -19,7 +19,7 @@ namespace tessvar::qt {
 // index (reserveRow), then has the GUI thread append it (appendReservedRow). Reserved rows land
 // in reservation order, so the index is the one the row gets, unless clearRows comes first
 // (which ends every index held anyway). GUI thread unless said otherwise.
-class QtResultTable final : public ResultTable {
+class QtResultTable final : public ReservingResultTable {
  public:
   // An empty table with no selection attached.
   QtResultTable();
@@ -35,11 +35,8 @@ class QtResultTable final : public ResultTable {
   void clearRows() override;
   void reorderRows(std::span<const std::int32_t> order) override;
 
-  // The key and index of a row to be appended by appendReservedRow, in the order of the
-  // reservations. Any thread.
-  AppendedRow reserveRow();
-  // Appends the empty row reserved under `key`.
-  void appendReservedRow(RowKey key);
+  AppendedRow reserveRow() override { return reservations_.reserve(); }
+  void appendReservedRow(RowKey key) override;
 
   // The model for the list view.
   ResultModel& model() { return model_; }
@@ -52,11 +49,7 @@ class QtResultTable final : public ResultTable {
   QPointer<QItemSelectionModel> selection_;
   // Keys handed out by this table, each naming the MemoryResultTable key of its row.
   std::unordered_map<RowKey, RowKey> rowKeys_;
-  // Guards the two counters, so that keys and indices are handed out in one order.
-  std::mutex reserveMutex_;
-  RowKey nextKey_ = 1;
-  // Rows appended plus rows reserved and not yet appended.
-  std::int32_t promisedRows_ = 0;
+  RowReservations reservations_;
 };
 
 }  // namespace tessvar::qt

@@ -4,23 +4,31 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 
+#include "app/common/window_layout.h"
 #include "app/qt/result_model.h"
 
 namespace tessvar::qt {
 
 QFont chineseUiFont() {
-  // SimSun, then the CJK fonts a Debian desktop brings.
-  static const char* const kFamilies[] = {"SimSun", "NSimSun", "WenQuanYi Micro Hei",
-                                          "Noto Sans CJK SC", "Noto Sans SC"};
+  // 宋体 by either of its names; where it is missing, AR PL UMing CN, a Ming face like it whose
+  // half-width Latin glyphs keep the digests as narrow as 宋体 does, so they fit their columns;
+  // then the CJK faces a Debian desktop brings.
+  static const char* const kFamilies[] = {"宋体",
+                                          "SimSun",
+                                          "NSimSun",
+                                          "AR PL UMing CN",
+                                          "WenQuanYi Micro Hei",
+                                          "Noto Sans CJK SC",
+                                          "Noto Sans SC"};
   const QStringList installed = QFontDatabase::families();
-  QFont font;
+  QStringList families;
   for (const char* family : kFamilies) {
-    const QString name = QString::fromLatin1(family);
-    if (installed.contains(name, Qt::CaseInsensitive)) {
-      font.setFamily(name);
-      break;
-    }
+    const QString name = QString::fromUtf8(family);
+    if (installed.contains(name, Qt::CaseInsensitive)) families.append(name);
   }
+  QFont font;
+  // The first installed face draws the texts; the others stand behind it for missing glyphs.
+  if (!families.isEmpty()) font.setFamilies(families);
   font.setPointSize(9);
   font.setWeight(QFont::Normal);
   return font;
@@ -59,7 +67,8 @@ ResultListView::ResultListView(ResultModel& model, QWidget* parent) : QTableView
   header->setStretchLastSection(false);
   header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   header->setSectionResizeMode(QHeaderView::Interactive);
-  for (int column = 0; column < 7; ++column) setColumnWidth(column, kColumnWidths[column]);
+  for (std::size_t column = 0; column < layout::kColumns.size(); ++column)
+    setColumnWidth(static_cast<int>(column), layout::kColumns[column].width);
   connect(header, &QHeaderView::sectionClicked, this, &ResultListView::headerClicked);
 
   // One fixed height for every row keeps long lists cheap to scroll and to fill.

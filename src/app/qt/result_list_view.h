@@ -15,9 +15,6 @@ class ResultListView final : public QTableView {
   // list. GUI thread.
   explicit ResultListView(ResultModel& model, QWidget* parent = nullptr);
 
-  // The width of each of the seven columns at start, in pixels.
-  static constexpr int kColumnWidths[7] = {120, 210, 260, 80, 125, 80, 180};
-
  signals:
   // The left mouse button was double-clicked anywhere in the list, on a row or not.
   void doubleClickedAnywhere();

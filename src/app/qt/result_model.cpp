@@ -2,17 +2,10 @@
 
 #include <array>
 
+#include "app/common/window_layout.h"
 #include "app/qt/qtext.h"
 
 namespace tessvar::qt {
-namespace {
-
-constexpr std::array<UiText, kResultColumnCount> kHeaders = {
-    UiText::ColumnName,     UiText::ColumnMd5,     UiText::ColumnSha1, UiText::ColumnSize,
-    UiText::ColumnModified, UiText::ColumnVersion, UiText::ColumnPath};
-
-}  // namespace
-
 ResultModel::ResultModel(const MemoryResultTable& rows, QObject* parent)
     : QAbstractTableModel(parent), rows_(rows) {}
 
@@ -40,7 +33,7 @@ QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int r
   if (orientation != Qt::Horizontal || section < 0 || section >= kResultColumnCount) return {};
   switch (role) {
     case Qt::DisplayRole:
-      return uiQString(kHeaders[static_cast<std::size_t>(section)]);
+      return uiQString(layout::kColumns[static_cast<std::size_t>(section)].title);
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
     default:

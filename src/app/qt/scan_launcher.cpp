@@ -3,7 +3,7 @@
 #include <system_error>
 #include <thread>
 
-#include "app/qt/bridged_ports.h"
+#include "app/common/bridged_ports.h"
 #include "base/ui_text.h"
 #include "scan/scan_job.h"
 #include "scan/scan_slots.h"
@@ -11,9 +11,9 @@
 namespace tessvar::qt {
 void ScanLauncher::runScanThread(GuiBridge& bridge, GuiScanPorts ports,
                                  QPointer<ScanLauncher> launcher) {
-  BridgedResultTable table(bridge, ports.table);
-  BridgedScanView view(bridge, ports.view);
-  BridgedMessageBoxes boxes(bridge, ports.boxes,
+  BridgedResultTable table(bridge.queue(), ports.table);
+  BridgedScanView view(bridge.queue(), ports.view);
+  BridgedMessageBoxes boxes(bridge.queue(), ports.boxes,
                             BridgedMessageBoxes::TaskModal::DropForWindowlessCaller);
   ScanHost host{table, view, ports.options, boxes, {}};
   runScanJob(host);

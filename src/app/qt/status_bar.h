@@ -5,6 +5,8 @@
 #include <QList>
 #include <QWidget>
 
+#include "app/common/window_layout.h"
+
 namespace tessvar::qt {
 
 class StatusBar final : public QWidget {
@@ -22,7 +24,7 @@ class StatusBar final : public QWidget {
   // The label that shows part `part`. GUI thread.
   QLabel* part(int part) const { return parts_.value(part); }
 
-  static constexpr int kHeight = 20;
+  static constexpr int kHeight = layout::kStatusBarHeight;
 
  private:
   QList<QLabel*> parts_;

@@ -4,6 +4,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "app/common/window_layout.h"
+
 namespace tessvar::qt {
 namespace {
 
@@ -21,9 +23,9 @@ void moveToScreenCentre(QWidget& window) {
   const QMargins frame = frameMarginsOf(window);
   const QSize outer = window.size().grownBy(frame);
   const QRect area = screen->availableGeometry();
-  const QPoint topLeft(area.left() + (area.width() - outer.width()) / 2,
-                       area.top() + (area.height() - outer.height()) / 2);
-  window.move(topLeft);  // move() places the frame's corner
+  const layout::Box place = layout::centred({area.left(), area.top(), area.width(), area.height()},
+                                            {outer.width(), outer.height()});
+  window.move(place.left, place.top);  // move() places the frame's corner
 }
 
 void resizeToOuterSize(QWidget& window, QSize outer) {

@@ -3,27 +3,40 @@
 
 #include <windows.h>
 
+#include <atomic>
+
 #include "base/scan_ports.h"
 
 namespace tessvar::win32 {
 
-// Each read asks the check box for its state at that moment (a message sent to the box's
-// thread, so a scan thread waits for the GUI thread's answer). Any thread.
+// Each read gives the state the check box has on the GUI thread at that moment: the GUI
+// thread keeps a copy that it renews whenever a box's check changes (by a click, a key or a
+// BM_SETCHECK), so a scan thread reads it without a round trip to the GUI thread. Reads from
+// any thread; made and destroyed on the GUI thread.
 class CheckBoxOptions final : public ScanOptions {
  public:
-  CheckBoxOptions(HWND md5, HWND sha1, HWND lowercase)
-      : md5_(md5), sha1_(sha1), lowercase_(lowercase) {}
+  // Follows the three boxes, which must outlive the options.
+  CheckBoxOptions(HWND md5, HWND sha1, HWND lowercase);
+  ~CheckBoxOptions() override;
+  CheckBoxOptions(const CheckBoxOptions&) = delete;
+  CheckBoxOptions& operator=(const CheckBoxOptions&) = delete;
 
-  bool md5Wanted() const override { return checked(md5_); }
-  bool sha1Wanted() const override { return checked(sha1_); }
-  bool lowercaseWanted() const override { return checked(lowercase_); }
+  bool md5Wanted() const override { return md5_.state.load(std::memory_order_acquire); }
+  bool sha1Wanted() const override { return sha1_.state.load(std::memory_order_acquire); }
+  bool lowercaseWanted() const override { return lowercase_.state.load(std::memory_order_acquire); }
 
  private:
-  static bool checked(HWND box) { return SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+  struct Followed {
+    HWND box;
+    std::atomic<bool> state;
+  };
+  static LRESULT CALLBACK follow(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                 DWORD_PTR followed);
+  static void renew(Followed& followed);
 
-  HWND md5_;
-  HWND sha1_;
-  HWND lowercase_;
+  Followed md5_;
+  Followed sha1_;
+  Followed lowercase_;
 };
 
 }  // namespace tessvar::win32

@@ -2,6 +2,10 @@
 // The child-window identifiers of MainWindow's controls and the command numbers of its toolbar
 // and popup menu.
 
+#include <optional>
+
+#include "app/common/window_commands.h"
+
 namespace tessvar::win32 {
 
 enum ControlId : int {
@@ -20,16 +24,29 @@ enum ControlId : int {
 // A toolbar button's command is this plus its index.
 inline constexpr int kToolbarCommandBase = 200;
 
-// The popup menu "Listview_M".
+// The popup menu "Listview_M": a command's number is this plus its WindowCommand value.
+inline constexpr int kMenuCommandBase = 301;
+
+constexpr int menuCommandId(WindowCommand command) {
+  return kMenuCommandBase + static_cast<int>(command);
+}
+
+// The window command of a menu command number, or none. Any thread.
+constexpr std::optional<WindowCommand> windowCommandOfMenuId(int id) {
+  if (id < kMenuCommandBase || id >= kMenuCommandBase + kWindowCommandCount) return std::nullopt;
+  return static_cast<WindowCommand>(id - kMenuCommandBase);
+}
+
+// The menu's numbers by name, for tests and tools.
 enum MenuCommand : int {
-  kMenuCopySelected = 301,
-  kMenuCopyMd5,
-  kMenuCopySha1,
-  kMenuCopyRow,
-  kMenuCopyRule,
-  kMenuSaveToFile,
-  kMenuClearList,
-  kMenuAbout,
+  kMenuCopySelected = menuCommandId(WindowCommand::CopySelected),
+  kMenuCopyMd5 = menuCommandId(WindowCommand::CopyMd5),
+  kMenuCopySha1 = menuCommandId(WindowCommand::CopySha1),
+  kMenuCopyRow = menuCommandId(WindowCommand::CopyRow),
+  kMenuCopyRule = menuCommandId(WindowCommand::CopyRule),
+  kMenuSaveToFile = menuCommandId(WindowCommand::SaveToFile),
+  kMenuClearList = menuCommandId(WindowCommand::ClearList),
+  kMenuAbout = menuCommandId(WindowCommand::About),
 };
 
 }  // namespace tessvar::win32

@@ -5,17 +5,26 @@
 namespace tessvar::win32 {
 
 AppendedRow ListViewTable::appendKeyedRow() {
+  const RowKey key = reserveRow().key;
+  appendReservedRow(key);
+  const auto found = positions_.find(key);
+  if (found == positions_.end()) return {};
+  return {found->second, key};
+}
+
+void ListViewTable::appendReservedRow(RowKey key) {
   LVITEMA item{};
   item.mask = LVIF_TEXT;
   item.iItem = rowCount();
   item.pszText = const_cast<char*>("");
   const auto index = static_cast<std::int32_t>(
       SendMessageA(list_, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
-  if (index < 0) return {};
-  const RowKey key = ++lastKey_;
+  if (index < 0) {
+    reservations_.lost();
+    return;
+  }
   keys_.push_back(key);
   positions_[key] = index;
-  return {index, key};
 }
 
 void ListViewTable::setCellText(std::int32_t row, std::int32_t column, const Text& text) {
@@ -66,6 +75,7 @@ std::vector<std::int32_t> ListViewTable::selectedRows() const {
 std::int32_t ListViewTable::currentRow() const { return nextSelected(-1); }
 
 void ListViewTable::clearRows() {
+  reservations_.cleared(rowCount());
   SendMessageA(list_, LVM_DELETEALLITEMS, 0, 0);
   keys_.clear();
   positions_.clear();

@@ -6,13 +6,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/common/row_reservations.h"
 #include "base/result_table.h"
 
 namespace tessvar::win32 {
 
 // Reads and writes the list view with its own messages; the control keeps the selection and
-// the focus, which no write touches. The row keys live beside the items. GUI thread.
-class ListViewTable final : public ResultTable {
+// the focus, which no write touches. The row keys live beside the items. GUI thread, except
+// reserveRow.
+class ListViewTable final : public ReservingResultTable {
  public:
   explicit ListViewTable(HWND list) : list_(list) {}
 
@@ -25,6 +27,8 @@ class ListViewTable final : public ResultTable {
   std::int32_t currentRow() const override;
   void clearRows() override;
   void reorderRows(std::span<const std::int32_t> order) override;
+  AppendedRow reserveRow() override { return reservations_.reserve(); }
+  void appendReservedRow(RowKey key) override;
 
  private:
   std::int32_t nextSelected(std::int32_t after) const;
@@ -32,7 +36,7 @@ class ListViewTable final : public ResultTable {
   HWND list_;
   std::vector<RowKey> keys_;  // by row position
   std::unordered_map<RowKey, std::int32_t> positions_;
-  RowKey lastKey_ = kNoRowKey;
+  RowReservations reservations_;
 };
 
 }  // namespace tessvar::win32

@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "app/common/window_commands.h"
+#include "app/common/window_layout.h"
 #include "app/win32/about_window.h"
 #include "app/win32/drawn_pictures.h"
 #include "app/win32/drop_target.h"
@@ -13,11 +15,8 @@
 #include "app/win32/window_class.h"
 #include "base/exit.h"
 #include "base/fault.h"
-#include "base/log_directory.h"
 #include "base/new_file.h"
 #include "base/ui_text.h"
-#include "export/clipboard_commands.h"
-#include "export/log_file.h"
 #include "results/sort.h"
 
 namespace tessvar::win32 {
@@ -30,42 +29,32 @@ constexpr UINT_PTR kRedrawTimer = 1;
 constexpr UINT kRedrawIntervalMs = 200;
 
 // The result list and the text view stand on the tab control's page, which starts at the
-// tab control's corner.
-constexpr int kTabLeft = 8;
-constexpr int kTabTop = 64;
+// tab control's corner; here they are the main window's children.
+layout::Box inClientArea(layout::Box onPage) {
+  return {layout::kTabControl.left + onPage.left, layout::kTabControl.top + onPage.top,
+          onPage.width, onPage.height};
+}
 
-struct ToolbarButton {
-  UiText label;
-  UiText tip;
-  int picture;  // index in the image list: about, save, open, copy
-};
-
-constexpr std::array<ToolbarButton, 4> kToolbarButtons = {{
-    {UiText::ButtonOpen, UiText::TipOpen, 2},
-    {UiText::ButtonCopy, UiText::TipCopy, 3},
-    {UiText::ButtonSave, UiText::TipSave, 1},
-    {UiText::ButtonAbout, UiText::TipAbout, 0},
-}};
-
-struct ColumnHeader {
-  UiText text;
-  int width;
-};
-
-constexpr std::array<ColumnHeader, 7> kColumns = {{
-    {UiText::ColumnName, 120},
-    {UiText::ColumnMd5, 210},
-    {UiText::ColumnSha1, 260},
-    {UiText::ColumnSize, 80},
-    {UiText::ColumnModified, 125},
-    {UiText::ColumnVersion, 80},
-    {UiText::ColumnPath, 180},
-}};
+// The picture's place in the toolbar's image list (drawn_pictures: about, save, open, copy).
+int imageIndex(ToolbarPicture picture) {
+  switch (picture) {
+    case ToolbarPicture::About:
+      return 0;
+    case ToolbarPicture::Save:
+      return 1;
+    case ToolbarPicture::Open:
+      return 2;
+    case ToolbarPicture::Copy:
+      return 3;
+  }
+  return 0;
+}
 
 // Where the frame stands when it is centred on the screen.
 POINT centredOrigin() {
-  return {(GetSystemMetrics(SM_CXSCREEN) - MainWindow::kOuterWidth) / 2,
-          (GetSystemMetrics(SM_CYSCREEN) - MainWindow::kOuterHeight) / 2};
+  const layout::Box place = layout::centred(
+      {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, layout::kMainOuter);
+  return {place.left, place.top};
 }
 
 void resize(HWND control, int width, int height) {
@@ -149,7 +138,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (command >= kToolbarCommandBase &&
           command < kToolbarCommandBase + static_cast<int>(kToolbarButtons.size())) {
         onToolbarButton(command - kToolbarCommandBase);
-      } else if (command >= kMenuCopySelected && command <= kMenuAbout) {
+      } else {
         runMenuCommand(command);
       }
       return 0;
@@ -178,10 +167,11 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 HWND MainWindow::createChild(const char* className, const Text& text, DWORD style, DWORD exStyle,
-                             int left, int top, int width, int height, int id) {
-  const HWND control = CreateWindowExA(
-      exStyle, className, text.c_str(), WS_CHILD | WS_CLIPSIBLINGS | style, left, top, width,
-      height, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+                             layout::Box place, int id) {
+  const HWND control =
+      CreateWindowExA(exStyle, className, text.c_str(), WS_CHILD | WS_CLIPSIBLINGS | style,
+                      place.left, place.top, place.width, place.height, window_,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
   if (control == nullptr) raiseFault(kFaultPlatform, "CreateWindowEx: " + lastSystemErrorText());
   SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(songFont()), FALSE);
   return control;
@@ -191,23 +181,23 @@ void MainWindow::createControls() {
   // Siblings created first lie on top: the check boxes and labels above the toolbar's free
   // end, the list and the text view above the tab control.
   const DWORD checkBox = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
-  createChild("BUTTON", uiText(UiText::CheckLowercase), checkBox, 0, 176, 7, 96, 24,
+  createChild("BUTTON", uiText(UiText::CheckLowercase), checkBox, 0, layout::kCheckLowercase,
               kCheckLowercaseId);
-  createChild("BUTTON", uiText(UiText::CheckMd5), checkBox, 0, 292, 7, 64, 24, kCheckMd5Id);
-  createChild("BUTTON", uiText(UiText::CheckSha1), checkBox, 0, 376, 7, 72, 24, kCheckSha1Id);
+  createChild("BUTTON", uiText(UiText::CheckMd5), checkBox, 0, layout::kCheckMd5, kCheckMd5Id);
+  createChild("BUTTON", uiText(UiText::CheckSha1), checkBox, 0, layout::kCheckSha1, kCheckSha1Id);
   SendMessageA(control(kCheckMd5Id), BM_SETCHECK, BST_CHECKED, 0);
   SendMessageA(control(kCheckSha1Id), BM_SETCHECK, BST_CHECKED, 0);
-  createChild("STATIC", uiText(UiText::HintLabel), WS_VISIBLE, 0, 176, 28, 352, 24, kHintLabelId);
-  createChild("STATIC", uiText(UiText::SortMarkerInitial), 0, 0, 912, 16, 64, 24, kSortLabelId);
+  createChild("STATIC", uiText(UiText::HintLabel), WS_VISIBLE, 0, layout::kHintLabel, kHintLabelId);
+  createChild("STATIC", uiText(UiText::SortMarkerInitial), 0, 0, layout::kSortMarkerLabel,
+              kSortLabelId);
 
   createResultList();
   const HWND textView = createChild(
       "EDIT", Text(), WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
-      WS_EX_CLIENTEDGE, kTabLeft + 11, kTabTop + 32, 1024, 312, kTextViewId);
+      WS_EX_CLIENTEDGE, inClientArea(layout::kTextViewOnPage), kTextViewId);
   SendMessageA(textView, EM_SETLIMITTEXT, 0, 0);
 
-  const HWND tab =
-      createChild(WC_TABCONTROLA, Text(), WS_VISIBLE, 0, kTabLeft, kTabTop, 1048, 352, kTabId);
+  const HWND tab = createChild(WC_TABCONTROLA, Text(), WS_VISIBLE, 0, layout::kTabControl, kTabId);
   for (const UiText page : {UiText::TabList, UiText::TabText}) {
     TCITEMA item{};
     item.mask = TCIF_TEXT;
@@ -219,10 +209,10 @@ void MainWindow::createControls() {
   createToolbar();
 
   const HWND status =
-      createChild(STATUSCLASSNAMEA, Text(), WS_VISIBLE, 0, 0, 0, 0, 0, kStatusBarId);
-  const std::array<int, 2> rightEdges = {600, 600 + 1280};
+      createChild(STATUSCLASSNAMEA, Text(), WS_VISIBLE, 0, layout::Box{0, 0, 0, 0}, kStatusBarId);
+  const auto rightEdges = layout::statusPartRightEdges();
   SendMessageA(status, SB_SETPARTS, rightEdges.size(), reinterpret_cast<LPARAM>(rightEdges.data()));
-  SendMessageA(status, SB_SETMINHEIGHT, 20, 0);
+  SendMessageA(status, SB_SETMINHEIGHT, layout::kStatusBarHeight, 0);
   SendMessageA(status, WM_SIZE, 0, 0);
 
   createPopupMenu();
@@ -251,19 +241,19 @@ void MainWindow::createControls() {
 void MainWindow::createResultList() {
   const HWND list =
       createChild(WC_LISTVIEWA, Text(), WS_VISIBLE | WS_TABSTOP | LVS_REPORT, WS_EX_STATICEDGE,
-                  kTabLeft + 11, kTabTop + 32, 1021, 306, kResultListId);
+                  inClientArea(layout::kResultListOnPage), kResultListId);
   const LPARAM extended = LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_FLATSB;
   SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, static_cast<WPARAM>(extended), extended);
   SendMessageA(list, LVM_SETTEXTCOLOR, 0, RGB(0, 0, 0));
   SendMessageA(list, LVM_SETBKCOLOR, 0, RGB(255, 255, 255));
   SendMessageA(list, LVM_SETTEXTBKCOLOR, 0, RGB(255, 255, 255));
-  for (std::size_t i = 0; i < kColumns.size(); ++i) {
+  for (std::size_t i = 0; i < layout::kColumns.size(); ++i) {
     LVCOLUMNA column{};
     column.mask = LVCF_FMT | LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
     column.fmt = LVCFMT_LEFT;
-    column.cx = kColumns[i].width;
+    column.cx = layout::kColumns[i].width;
     column.iSubItem = static_cast<int>(i);
-    column.pszText = const_cast<char*>(uiText(kColumns[i].text).c_str());
+    column.pszText = const_cast<char*>(uiText(layout::kColumns[i].title).c_str());
     SendMessageA(list, LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
   }
 }
@@ -272,13 +262,13 @@ void MainWindow::createToolbar() {
   const HWND toolbar = createChild(TOOLBARCLASSNAMEA, Text(),
                                    WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_NORESIZE |
                                        CCS_NODIVIDER | CCS_NOPARENTALIGN,
-                                   0, 0, 0, 502, 28, kToolbarId);
+                                   0, layout::kToolbar, kToolbarId);
   SendMessageA(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
   toolbarImages_ = createToolbarImages();
   SendMessageA(toolbar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(toolbarImages_));
   std::array<TBBUTTON, kToolbarButtons.size()> buttons{};
   for (std::size_t i = 0; i < kToolbarButtons.size(); ++i) {
-    buttons[i].iBitmap = kToolbarButtons[i].picture;
+    buttons[i].iBitmap = imageIndex(kToolbarButtons[i].picture);
     buttons[i].idCommand = kToolbarCommandBase + static_cast<int>(i);
     buttons[i].fsState = TBSTATE_ENABLED;
     buttons[i].fsStyle = BTNS_BUTTON;
@@ -287,28 +277,20 @@ void MainWindow::createToolbar() {
   SendMessageA(toolbar, TB_ADDBUTTONSA, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));
   // The pictures with their labels below need more than the toolbar's nominal 28 pixels.
   const auto buttonSize = static_cast<DWORD>(SendMessageA(toolbar, TB_GETBUTTONSIZE, 0, 0));
-  const int height = std::max<int>(28, HIWORD(buttonSize) + 2);
-  resize(toolbar, 502, height);
+  const int height = std::max<int>(layout::kToolbar.height, HIWORD(buttonSize) + 2);
+  resize(toolbar, layout::kToolbar.width, height);
 }
 
 void MainWindow::createPopupMenu() {
   popupMenu_ = CreatePopupMenu();
-  const auto item = [this](int command, UiText text) {
-    AppendMenuA(popupMenu_, MF_STRING, static_cast<UINT_PTR>(command), uiText(text).c_str());
-  };
-  const auto separator = [this] { AppendMenuA(popupMenu_, MF_SEPARATOR, 0, nullptr); };
-  item(kMenuCopySelected, UiText::MenuCopySelected);
-  separator();
-  item(kMenuCopyMd5, UiText::MenuCopyMd5);
-  item(kMenuCopySha1, UiText::MenuCopySha1);
-  separator();
-  item(kMenuCopyRow, UiText::MenuCopyRow);
-  item(kMenuCopyRule, UiText::MenuCopyRule);
-  item(kMenuSaveToFile, UiText::MenuSaveToFile);
-  separator();
-  item(kMenuClearList, UiText::MenuClearList);
-  separator();
-  item(kMenuAbout, UiText::MenuAbout);
+  for (const MenuEntry& entry : kPopupMenu) {
+    if (entry.command) {
+      AppendMenuA(popupMenu_, MF_STRING, static_cast<UINT_PTR>(menuCommandId(*entry.command)),
+                  uiText(entry.text).c_str());
+    } else {
+      AppendMenuA(popupMenu_, MF_SEPARATOR, 0, nullptr);
+    }
+  }
 }
 
 void MainWindow::enableFileDrop() {
@@ -400,25 +382,21 @@ void MainWindow::onOpenFileButton() {
 }
 
 void MainWindow::onToolbarButton(int index) {
-  // Beyond the open dialog, the buttons run commands of the popup menu.
-  constexpr std::array<int, 3> kMenuCommands = {kMenuCopySelected, kMenuSaveToFile, kMenuAbout};
-  if (index == 0) {
-    onOpenFileButton();
-  } else if (index > 0 && index <= static_cast<int>(kMenuCommands.size())) {
-    runMenuCommand(kMenuCommands[static_cast<std::size_t>(index - 1)]);
-  }
+  if (const std::optional<WindowCommand> command = toolbarCommand(index)) runCommand(*command);
 }
 
 void MainWindow::onMainWindowResized(int clientWidth, int clientHeight) {
-  resize(control(kTabId), clientWidth - 15, clientHeight - 100);
-  resize(control(kResultListId), clientWidth - 38, clientHeight - 150);
-  resize(control(kTextViewId), clientWidth - 38, clientHeight - 150);
+  const layout::Relayout sizes = layout::relayout(clientWidth, clientHeight);
+  resize(control(kTabId), sizes.tabControl.width, sizes.tabControl.height);
+  resize(control(kResultListId), sizes.resultList.width, sizes.resultList.height);
+  resize(control(kTextViewId), sizes.textView.width, sizes.textView.height);
 }
 
 void MainWindow::onResultListRightClick() {
   // Where the pointer was when the click's message arrived, even if it has moved on since.
   const DWORD position = GetMessagePos();
-  POINT at{static_cast<short>(LOWORD(position)) + 3, static_cast<short>(HIWORD(position)) + 3};
+  POINT at{static_cast<short>(LOWORD(position)) + layout::kPopupOffset,
+           static_cast<short>(HIWORD(position)) + layout::kPopupOffset};
   const int command =
       menuChooser_
           ? menuChooser_(popupMenu_, at)
@@ -430,41 +408,20 @@ void MainWindow::onResultListRightClick() {
   if (command != 0) runMenuCommand(command);
 }
 
-void MainWindow::onResultListDoubleClick() { runMenuCommand(kMenuCopySelected); }
+void MainWindow::onResultListDoubleClick() { runCommand(kDoubleClickCommand); }
 
 void MainWindow::onResultHeaderClick(int column) {
   tessvar::onResultHeaderClick(*table_, *sortMarker_, column);
 }
 
 void MainWindow::runMenuCommand(int command) {
-  switch (command) {
-    case kMenuCopySelected:
-      copySelectedRows(*table_, clipboard_, boxes_);
-      break;
-    case kMenuCopyMd5:
-      copyCurrentMd5(*table_, clipboard_, boxes_);
-      break;
-    case kMenuCopySha1:
-      copyCurrentSha1(*table_, clipboard_, boxes_);
-      break;
-    case kMenuCopyRow:
-      copyCurrentRow(*table_, clipboard_, boxes_);
-      break;
-    case kMenuCopyRule:
-      copyRuleLine(*table_, clipboard_, boxes_);
-      break;
-    case kMenuSaveToFile:
-      saveResultsToLog(*table_, boxes_, logDirectory());
-      break;
-    case kMenuClearList:
-      table_->clearRows();
-      break;
-    case kMenuAbout:
-      showAboutWindow();
-      break;
-    default:
-      break;
-  }
+  if (const std::optional<WindowCommand> known = windowCommandOfMenuId(command)) runCommand(*known);
+}
+
+void MainWindow::runCommand(WindowCommand command) {
+  runWindowCommand(command,
+                   CommandPorts{*table_, clipboard_, boxes_, [this] { onOpenFileButton(); },
+                                [this] { showAboutWindow(); }});
 }
 
 void MainWindow::showAboutWindow() { tessvar::win32::showAboutWindow(window_); }

@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+#include "app/common/window_commands.h"
+#include "app/common/window_layout.h"
 #include "app/win32/check_box_options.h"
 #include "app/win32/control_ids.h"
 #include "app/win32/label_sort_marker.h"
@@ -32,8 +34,8 @@ class MainWindow {
   using FilePicker = std::function<std::optional<Text>(HWND owner, const Text& folder)>;
 
   // The outer size of the frame when it opens.
-  static constexpr int kOuterWidth = 1074;
-  static constexpr int kOuterHeight = 496;
+  static constexpr int kOuterWidth = layout::kMainOuter.width;
+  static constexpr int kOuterHeight = layout::kMainOuter.height;
 
   // Creates the window with every control in its initial state, accepting file drops, not
   // shown yet; scans reach `boxes` on their own threads. A window that cannot be created is a
@@ -60,7 +62,9 @@ class MainWindow {
   void onResultListRightClick();
   void onResultListDoubleClick();
   void onResultHeaderClick(int column);
+  // Runs the command of a menu command number; other numbers do nothing.
   void runMenuCommand(int command);
+  void runCommand(WindowCommand command);
 
   // Replaces what a close request does (exitProgram(0) at once): tests end no process. GUI
   // thread.
@@ -86,8 +90,8 @@ class MainWindow {
   static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
   // A child control with the program's font; one that cannot be made is a platform fault.
-  HWND createChild(const char* className, const Text& text, DWORD style, DWORD exStyle, int left,
-                   int top, int width, int height, int id);
+  HWND createChild(const char* className, const Text& text, DWORD style, DWORD exStyle,
+                   layout::Box place, int id);
   void createControls();
   void createToolbar();
   void createResultList();

@@ -3,8 +3,8 @@
 #include <system_error>
 #include <thread>
 
+#include "app/common/bridged_ports.h"
 #include "app/win32/progress_window.h"
-#include "app/win32/sent_ports.h"
 #include "app/win32/ui_thread.h"
 #include "base/ui_text.h"
 #include "scan/scan_job.h"
@@ -22,12 +22,17 @@ void ScanLauncher::startScanJob(const Text& pathList) {
 void ScanLauncher::launch(const Text& pathList) {
   setPendingPathList(pathList);
   progress_.open();
+  setUiThreadPolling(true);
   if (busyHook_) busyHook_(true);
   try {
     std::thread([this] {
-      SentResultTable table(ports_.table);
-      SentScanView view(ports_.view);
-      ScanHost host{table, view, ports_.options, ports_.boxes, {}};
+      GuiRequestQueue& queue = uiThreadQueue();
+      BridgedResultTable table(queue, ports_.table);
+      BridgedScanView view(queue, ports_.view);
+      // The platform's boxes work on any thread: a scan's box is the scan thread's own, so the
+      // main window stays usable while it waits.
+      FlushFirstMessageBoxes boxes(queue, ports_.boxes);
+      ScanHost host{table, view, ports_.options, boxes, {}};
       runScanJob(host);
       postToUiThread([this] { scanThreadDone(); });
     }).detach();
@@ -47,9 +52,11 @@ void ScanLauncher::scanThreadDone() {
   if (finishedHook_) finishedHook_();
   if (const std::optional<Text> next = turns_.next()) {
     launch(*next);
-  } else if (busyHook_) {
-    busyHook_(false);
+    return;
   }
+  setUiThreadPolling(false);
+  uiThreadQueue().runQueued();
+  if (busyHook_) busyHook_(false);
 }
 
 }  // namespace tessvar::win32

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "app/common/row_reservations.h"
 #include "app/common/scan_turns.h"
 #include "base/message_box.h"
 #include "base/result_table.h"
@@ -15,13 +16,14 @@ class ProgressWindow;
 
 // What a scan reaches; every member outlives the launcher.
 struct ScanPorts {
-  ResultTable& table;          // the GUI thread's
-  ScanView& view;              // the GUI thread's
-  const ScanOptions& options;  // read from the scan thread itself
-  MessageBoxes& boxes;         // shown on the scan thread itself
+  ReservingResultTable& table;  // the GUI thread's
+  ScanView& view;               // the GUI thread's
+  const ScanOptions& options;   // read from the scan thread itself
+  MessageBoxes& boxes;          // shown on the scan thread itself
 };
 
-// Runs each scan on a detached thread of its own that reaches the windows by sent messages.
+// Runs each scan on a detached thread of its own that reaches the windows through the queue of
+// the GUI thread.
 // A scan asked for while one runs waits its turn; the progress window stays up until the last
 // one has ended. Lives as long as the windows. GUI thread.
 class ScanLauncher {

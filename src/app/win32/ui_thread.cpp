@@ -1,45 +1,56 @@
 #include "app/win32/ui_thread.h"
 
 #include <atomic>
-#include <memory>
 
 namespace tessvar::win32 {
 namespace {
 
 std::atomic<HWND> uiWindow{nullptr};
 
+bool onUiThread() {
+  const HWND window = uiWindow.load(std::memory_order_acquire);
+  return window != nullptr && GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId();
+}
+
+bool wakeUiThread() {
+  const HWND window = uiWindow.load(std::memory_order_acquire);
+  return window != nullptr && PostMessageA(window, kRunWorkMessage, 0, 0) != FALSE;
+}
+
 }  // namespace
 
-void setUiThreadWindow(HWND window) { uiWindow.store(window, std::memory_order_release); }
-
-void runOnUiThread(const std::function<void()>& work) {
-  const HWND window = uiWindow.load(std::memory_order_acquire);
-  if (window == nullptr) return;
-  if (GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId()) {
-    work();
-    return;
-  }
-  SendMessageA(window, kRunWorkMessage, kSentWork,
-               reinterpret_cast<LPARAM>(const_cast<std::function<void()>*>(&work)));
+GuiRequestQueue& uiThreadQueue() {
+  static GuiRequestQueue queue({&wakeUiThread, &onUiThread});
+  return queue;
 }
 
-void postToUiThread(std::function<void()> work) {
-  const HWND window = uiWindow.load(std::memory_order_acquire);
-  if (window == nullptr) return;
-  auto carried = std::make_unique<std::function<void()>>(std::move(work));
-  if (PostMessageA(window, kRunWorkMessage, kPostedWork, reinterpret_cast<LPARAM>(carried.get())))
-    carried.release();  // the window procedure owns it now
+void setUiThreadWindow(HWND window) {
+  uiWindow.store(window, std::memory_order_release);
+  // A wake-up posted to an earlier window is lost with it; the next request sends a new one.
+  uiThreadQueue().wakeArrived();
 }
 
-bool runCarriedWork(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message != kRunWorkMessage) return false;
-  auto* work = reinterpret_cast<std::function<void()>*>(lParam);
-  if (wParam == kPostedWork) {
-    const std::unique_ptr<std::function<void()>> owned(work);
-    (*owned)();
+void runOnUiThread(const std::function<void()>& work) { uiThreadQueue().call(work); }
+
+void postToUiThread(std::function<void()> work) { uiThreadQueue().postAndWake(std::move(work)); }
+
+void setUiThreadPolling(bool on) {
+  const HWND window = uiWindow.load(std::memory_order_acquire);
+  if (window == nullptr) return;
+  if (on) {
+    SetTimer(window, kQueuePollTimer, kQueuePollIntervalMs, nullptr);
   } else {
-    (*work)();
+    KillTimer(window, kQueuePollTimer);
   }
+}
+
+bool runCarriedWork(UINT message, WPARAM wParam, LPARAM) {
+  if (message == kRunWorkMessage) {
+    uiThreadQueue().wakeArrived();
+  } else if (message != WM_TIMER || wParam != kQueuePollTimer) {
+    return false;
+  }
+  uiThreadQueue().runQueued();
   return true;
 }
 

@@ -1,22 +1,22 @@
 #pragma once
-// The ports a scan thread uses, each carried to the GUI thread through the bridge: reads and
-// replies wait for the GUI thread; writes are queued in order and flushed before the next
-// reply and at every poll.
+// The ports a worker thread uses, each carried to the GUI thread through the request queue:
+// reads and replies wait for the GUI thread; writes are queued in order and carried out at the
+// next flush.
 
-#include "app/qt/gui_bridge.h"
-#include "app/qt/qt_result_table.h"
+#include "app/common/gui_request_queue.h"
+#include "app/common/row_reservations.h"
 #include "base/message_box.h"
 #include "base/result_table.h"
 #include "base/scan_ports.h"
 
-namespace tessvar::qt {
+namespace tessvar {
 
 // The result table of the GUI thread, for another thread. appendKeyedRow reserves the row and
 // queues its append, so a scan adds rows without waiting for the GUI thread. Any thread.
 class BridgedResultTable final : public ResultTable {
  public:
-  BridgedResultTable(GuiBridge& bridge, QtResultTable& guiTable)
-      : bridge_(bridge), table_(guiTable) {}
+  BridgedResultTable(GuiRequestQueue& queue, ReservingResultTable& guiTable)
+      : queue_(queue), table_(guiTable) {}
 
   AppendedRow appendKeyedRow() override;
   void setCellText(std::int32_t row, std::int32_t column, const Text& text) override;
@@ -29,15 +29,15 @@ class BridgedResultTable final : public ResultTable {
   void reorderRows(std::span<const std::int32_t> order) override;
 
  private:
-  GuiBridge& bridge_;
-  QtResultTable& table_;
+  GuiRequestQueue& queue_;
+  ReservingResultTable& table_;
 };
 
 // The windows' ScanView of the GUI thread, for a scan thread. rebuildTextView waits; the
 // other writes are queued. Any thread.
 class BridgedScanView final : public ScanView {
  public:
-  BridgedScanView(GuiBridge& bridge, ScanView& guiView) : bridge_(bridge), view_(guiView) {}
+  BridgedScanView(GuiRequestQueue& queue, ScanView& guiView) : queue_(queue), view_(guiView) {}
 
   void setOverallProgress(std::int32_t percent) override;
   void setFileProgress(std::int32_t percent) override;
@@ -48,7 +48,7 @@ class BridgedScanView final : public ScanView {
   void closeProgressWindow() override;
 
  private:
-  GuiBridge& bridge_;
+  GuiRequestQueue& queue_;
   ScanView& view_;
 };
 
@@ -64,8 +64,8 @@ class BridgedMessageBoxes final : public MessageBoxes {
     DropForWindowlessCaller,
   };
 
-  BridgedMessageBoxes(GuiBridge& bridge, MessageBoxes& guiBoxes, TaskModal taskModal)
-      : bridge_(bridge), boxes_(guiBoxes), taskModal_(taskModal) {}
+  BridgedMessageBoxes(GuiRequestQueue& queue, MessageBoxes& guiBoxes, TaskModal taskModal)
+      : queue_(queue), boxes_(guiBoxes), taskModal_(taskModal) {}
 
   void showBox(const Text& text, std::uint32_t flags, const Text& title, BoxOwner owner) override;
   std::int32_t showTimedBox(const Text& text, std::uint32_t flags, const Text& title,
@@ -74,9 +74,26 @@ class BridgedMessageBoxes final : public MessageBoxes {
  private:
   std::uint32_t crossingFlags(std::uint32_t flags) const;
 
-  GuiBridge& bridge_;
+  GuiRequestQueue& queue_;
   MessageBoxes& boxes_;
   TaskModal taskModal_;
 };
 
-}  // namespace tessvar::qt
+// Message boxes that the calling thread shows itself (a platform whose boxes work on any
+// thread), once every request it queued before has run, so the box never shows ahead of the
+// writes that came before it. Any thread.
+class FlushFirstMessageBoxes final : public MessageBoxes {
+ public:
+  FlushFirstMessageBoxes(GuiRequestQueue& queue, MessageBoxes& callerBoxes)
+      : queue_(queue), boxes_(callerBoxes) {}
+
+  void showBox(const Text& text, std::uint32_t flags, const Text& title, BoxOwner owner) override;
+  std::int32_t showTimedBox(const Text& text, std::uint32_t flags, const Text& title,
+                            BoxOwner owner, std::int32_t timeoutMs) override;
+
+ private:
+  GuiRequestQueue& queue_;
+  MessageBoxes& boxes_;
+};
+
+}  // namespace tessvar

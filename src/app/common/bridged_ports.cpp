@@ -1,82 +1,82 @@
-#include "app/qt/bridged_ports.h"
+#include "app/common/bridged_ports.h"
 
-namespace tessvar::qt {
+namespace tessvar {
 
 AppendedRow BridgedResultTable::appendKeyedRow() {
   const AppendedRow reserved = table_.reserveRow();
-  bridge_.post([&table = table_, key = reserved.key] { table.appendReservedRow(key); });
+  queue_.post([&table = table_, key = reserved.key] { table.appendReservedRow(key); });
   return reserved;
 }
 
 void BridgedResultTable::setCellText(std::int32_t row, std::int32_t column, const Text& text) {
-  bridge_.post([&table = table_, row, column, text] { table.setCellText(row, column, text); });
+  queue_.post([&table = table_, row, column, text] { table.setCellText(row, column, text); });
 }
 
 void BridgedResultTable::setKeyedCellText(RowKey key, std::int32_t column, const Text& text) {
-  bridge_.post([&table = table_, key, column, text] { table.setKeyedCellText(key, column, text); });
+  queue_.post([&table = table_, key, column, text] { table.setKeyedCellText(key, column, text); });
 }
 
 Text BridgedResultTable::cellText(std::int32_t row, std::int32_t column) const {
   Text text;
-  bridge_.call([&] { text = table_.cellText(row, column); });
+  queue_.call([&] { text = table_.cellText(row, column); });
   return text;
 }
 
 std::int32_t BridgedResultTable::rowCount() const {
   std::int32_t count = 0;
-  bridge_.call([&] { count = table_.rowCount(); });
+  queue_.call([&] { count = table_.rowCount(); });
   return count;
 }
 
 std::vector<std::int32_t> BridgedResultTable::selectedRows() const {
   std::vector<std::int32_t> rows;
-  bridge_.call([&] { rows = table_.selectedRows(); });
+  queue_.call([&] { rows = table_.selectedRows(); });
   return rows;
 }
 
 std::int32_t BridgedResultTable::currentRow() const {
   std::int32_t row = -1;
-  bridge_.call([&] { row = table_.currentRow(); });
+  queue_.call([&] { row = table_.currentRow(); });
   return row;
 }
 
 void BridgedResultTable::clearRows() {
-  bridge_.post([&table = table_] { table.clearRows(); });
+  queue_.post([&table = table_] { table.clearRows(); });
 }
 
 void BridgedResultTable::reorderRows(std::span<const std::int32_t> order) {
-  bridge_.post([&table = table_, copy = std::vector<std::int32_t>(order.begin(), order.end())] {
+  queue_.post([&table = table_, copy = std::vector<std::int32_t>(order.begin(), order.end())] {
     table.reorderRows(copy);
   });
 }
 
 void BridgedScanView::setOverallProgress(std::int32_t percent) {
-  bridge_.post([&view = view_, percent] { view.setOverallProgress(percent); });
+  queue_.post([&view = view_, percent] { view.setOverallProgress(percent); });
 }
 
 void BridgedScanView::setFileProgress(std::int32_t percent) {
-  bridge_.post([&view = view_, percent] { view.setFileProgress(percent); });
+  queue_.post([&view = view_, percent] { view.setFileProgress(percent); });
 }
 
 void BridgedScanView::setProgressLabel(const Text& text) {
-  bridge_.post([&view = view_, text] { view.setProgressLabel(text); });
+  queue_.post([&view = view_, text] { view.setProgressLabel(text); });
 }
 
 void BridgedScanView::setStatusText(const Text& text) {
-  bridge_.post([&view = view_, text] { view.setStatusText(text); });
+  queue_.post([&view = view_, text] { view.setStatusText(text); });
 }
 
 void BridgedScanView::setTextViewText(const Text& text) {
-  bridge_.post([&view = view_, text] { view.setTextViewText(text); });
+  queue_.post([&view = view_, text] { view.setTextViewText(text); });
 }
 
 void BridgedScanView::rebuildTextView() {
   // The whole rebuild runs on the GUI thread: one request instead of one per cell read.
-  bridge_.call([&] { view_.rebuildTextView(); });
+  queue_.call([&] { view_.rebuildTextView(); });
 }
 
 void BridgedScanView::closeProgressWindow() {
-  bridge_.post([&view = view_] { view.closeProgressWindow(); });
+  queue_.post([&view = view_] { view.closeProgressWindow(); });
 }
 
 std::uint32_t BridgedMessageBoxes::crossingFlags(std::uint32_t flags) const {
@@ -86,16 +86,29 @@ std::uint32_t BridgedMessageBoxes::crossingFlags(std::uint32_t flags) const {
 
 void BridgedMessageBoxes::showBox(const Text& text, std::uint32_t flags, const Text& title,
                                   BoxOwner owner) {
-  bridge_.call([&] { boxes_.showBox(text, crossingFlags(flags), title, owner); });
+  queue_.call([&] { boxes_.showBox(text, crossingFlags(flags), title, owner); });
 }
 
 std::int32_t BridgedMessageBoxes::showTimedBox(const Text& text, std::uint32_t flags,
                                                const Text& title, BoxOwner owner,
                                                std::int32_t timeoutMs) {
   std::int32_t result = 0;
-  bridge_.call(
+  queue_.call(
       [&] { result = boxes_.showTimedBox(text, crossingFlags(flags), title, owner, timeoutMs); });
   return result;
 }
 
-}  // namespace tessvar::qt
+void FlushFirstMessageBoxes::showBox(const Text& text, std::uint32_t flags, const Text& title,
+                                     BoxOwner owner) {
+  queue_.call([] {});
+  boxes_.showBox(text, flags, title, owner);
+}
+
+std::int32_t FlushFirstMessageBoxes::showTimedBox(const Text& text, std::uint32_t flags,
+                                                  const Text& title, BoxOwner owner,
+                                                  std::int32_t timeoutMs) {
+  queue_.call([] {});
+  return boxes_.showTimedBox(text, flags, title, owner, timeoutMs);
+}
+
+}  // namespace tessvar

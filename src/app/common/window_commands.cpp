@@ -1,0 +1,46 @@
+#include "app/common/window_commands.h"
+
+#include "base/log_directory.h"
+#include "export/clipboard_commands.h"
+#include "export/log_file.h"
+
+namespace tessvar {
+
+void runWindowCommand(WindowCommand command, const CommandPorts& ports) {
+  switch (command) {
+    case WindowCommand::CopySelected:
+      copySelectedRows(ports.table, ports.clipboard, ports.boxes);
+      break;
+    case WindowCommand::CopyMd5:
+      copyCurrentMd5(ports.table, ports.clipboard, ports.boxes);
+      break;
+    case WindowCommand::CopySha1:
+      copyCurrentSha1(ports.table, ports.clipboard, ports.boxes);
+      break;
+    case WindowCommand::CopyRow:
+      copyCurrentRow(ports.table, ports.clipboard, ports.boxes);
+      break;
+    case WindowCommand::CopyRule:
+      copyRuleLine(ports.table, ports.clipboard, ports.boxes);
+      break;
+    case WindowCommand::SaveToFile:
+      saveResultsToLog(ports.table, ports.boxes, logDirectory());
+      break;
+    case WindowCommand::ClearList:
+      ports.table.clearRows();
+      break;
+    case WindowCommand::About:
+      if (ports.showAbout) ports.showAbout();
+      break;
+    case WindowCommand::OpenFile:
+      if (ports.openFile) ports.openFile();
+      break;
+  }
+}
+
+std::optional<WindowCommand> toolbarCommand(int index) {
+  if (index < 0 || index >= static_cast<int>(kToolbarButtons.size())) return std::nullopt;
+  return kToolbarButtons[static_cast<std::size_t>(index)].command;
+}
+
+}  // namespace tessvar

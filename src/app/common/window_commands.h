@@ -1,0 +1,87 @@
+#pragma once
+// The main window's commands, and the tables that bind the popup menu, the toolbar and the
+// double-click to them: each shell binds its platform's events to commands and runs them
+// through one dispatcher.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "base/clipboard.h"
+#include "base/message_box.h"
+#include "base/result_table.h"
+#include "base/ui_text.h"
+
+namespace tessvar {
+
+enum class WindowCommand : std::int32_t {
+  CopySelected,
+  CopyMd5,
+  CopySha1,
+  CopyRow,
+  CopyRule,
+  SaveToFile,
+  ClearList,
+  About,
+  OpenFile,
+};
+inline constexpr std::int32_t kWindowCommandCount = 9;
+
+// One entry of the popup menu: a command with its text, or a separator.
+struct MenuEntry {
+  std::optional<WindowCommand> command;  // none: a separator
+  UiText text = UiText::MenuCopySelected;
+};
+
+inline constexpr std::array<MenuEntry, 12> kPopupMenu = {{
+    {WindowCommand::CopySelected, UiText::MenuCopySelected},
+    {},
+    {WindowCommand::CopyMd5, UiText::MenuCopyMd5},
+    {WindowCommand::CopySha1, UiText::MenuCopySha1},
+    {},
+    {WindowCommand::CopyRow, UiText::MenuCopyRow},
+    {WindowCommand::CopyRule, UiText::MenuCopyRule},
+    {WindowCommand::SaveToFile, UiText::MenuSaveToFile},
+    {},
+    {WindowCommand::ClearList, UiText::MenuClearList},
+    {},
+    {WindowCommand::About, UiText::MenuAbout},
+}};
+
+// The pictures the toolbar's buttons show; each shell draws them.
+enum class ToolbarPicture { Open, Copy, Save, About };
+
+struct ToolbarButton {
+  WindowCommand command;
+  UiText label;
+  UiText tip;
+  ToolbarPicture picture;
+};
+
+inline constexpr std::array<ToolbarButton, 4> kToolbarButtons = {{
+    {WindowCommand::OpenFile, UiText::ButtonOpen, UiText::TipOpen, ToolbarPicture::Open},
+    {WindowCommand::CopySelected, UiText::ButtonCopy, UiText::TipCopy, ToolbarPicture::Copy},
+    {WindowCommand::SaveToFile, UiText::ButtonSave, UiText::TipSave, ToolbarPicture::Save},
+    {WindowCommand::About, UiText::ButtonAbout, UiText::TipAbout, ToolbarPicture::About},
+}};
+
+// What a double-click on the result list does.
+inline constexpr WindowCommand kDoubleClickCommand = WindowCommand::CopySelected;
+
+// What the commands work on; the open dialog and the about window are the shell's own.
+struct CommandPorts {
+  ResultTable& table;
+  Clipboard& clipboard;
+  MessageBoxes& boxes;
+  std::function<void()> openFile;
+  std::function<void()> showAbout;
+};
+
+// Carries out `command`; a value outside the enumeration does nothing. GUI thread.
+void runWindowCommand(WindowCommand command, const CommandPorts& ports);
+
+// The command of toolbar button `index`, or none for an index without a button. Any thread.
+std::optional<WindowCommand> toolbarCommand(int index);
+
+}  // namespace tessvar

@@ -1,0 +1,96 @@
+#pragma once
+// The main window's geometry as both desktop programs build it: every control's place at the
+// start, the re-layout when the window is resized, the status-bar parts, the list's columns
+// and the one centring rule.
+
+#include <array>
+
+#include "base/result_table.h"
+#include "base/ui_text.h"
+
+namespace tessvar::layout {
+
+struct Size {
+  int width;
+  int height;
+};
+
+struct Box {
+  int left;
+  int top;
+  int width;
+  int height;
+};
+
+// The outer size of the main window's frame when it opens.
+inline constexpr Size kMainOuter{1074, 496};
+
+// Places in the main window's client area; the toolbar's height grows to fit its labels.
+inline constexpr Box kToolbar{0, 0, 502, 28};
+inline constexpr Box kCheckLowercase{176, 7, 96, 24};
+inline constexpr Box kCheckMd5{292, 7, 64, 24};
+inline constexpr Box kCheckSha1{376, 7, 72, 24};
+inline constexpr Box kHintLabel{176, 28, 352, 24};
+inline constexpr Box kSortMarkerLabel{912, 16, 64, 24};
+inline constexpr Box kTabControl{8, 64, 1048, 352};
+// Places on the tab control's page, whose corner is the tab control's.
+inline constexpr Box kResultListOnPage{11, 32, 1021, 306};
+inline constexpr Box kTextViewOnPage{11, 32, 1024, 312};
+
+// The status bar along the bottom edge: its height and the widths of its two parts.
+inline constexpr int kStatusBarHeight = 20;
+inline constexpr std::array<int, 2> kStatusPartWidths = {600, 1280};
+
+// The right edges of the status-bar parts, as the platform's status bar takes them.
+constexpr std::array<int, kStatusPartWidths.size()> statusPartRightEdges() {
+  std::array<int, kStatusPartWidths.size()> edges{};
+  int edge = 0;
+  for (std::size_t i = 0; i < kStatusPartWidths.size(); ++i)
+    edges[i] = edge += kStatusPartWidths[i];
+  return edges;
+}
+
+// The result list's columns in order, with their widths at the start.
+struct Column {
+  UiText title;
+  int width;
+};
+inline constexpr std::array<Column, kResultColumnCount> kColumns = {{
+    {UiText::ColumnName, 120},
+    {UiText::ColumnMd5, 210},
+    {UiText::ColumnSha1, 260},
+    {UiText::ColumnSize, 80},
+    {UiText::ColumnModified, 125},
+    {UiText::ColumnVersion, 80},
+    {UiText::ColumnPath, 180},
+}};
+
+// The popup menu opens this far right of and below the pointer.
+inline constexpr int kPopupOffset = 3;
+
+// The sizes that follow the client area when the window is resized; the toolbar and the
+// status bar take the full width.
+struct Relayout {
+  Size tabControl;
+  Size resultList;
+  Size textView;
+  int barWidth;
+  Box statusBar;
+};
+
+constexpr Relayout relayout(int clientWidth, int clientHeight) {
+  const Size page{clientWidth - 38, clientHeight - 150};
+  return {{clientWidth - 15, clientHeight - 100},
+          page,
+          page,
+          clientWidth,
+          {0, clientHeight - kStatusBarHeight, clientWidth, kStatusBarHeight}};
+}
+
+// The corner that centres a frame of size `outer` in `area` (the screen's work area).
+constexpr Box centred(Box area, Size outer) {
+  return {area.left + (area.width - outer.width) / 2, area.top + (area.height - outer.height) / 2,
+          outer.width, outer.height};
+}
+
+}  // namespace tessvar::layout

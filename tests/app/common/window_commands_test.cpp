@@ -1,0 +1,127 @@
+// The one dispatcher of the main window's commands, and the tables that bind the menu, the
+// toolbar and the double-click to it.
+
+#include "app/common/window_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "export/clipboard_commands.h"
+#include "results/memory_result_table.h"
+
+namespace tessvar {
+namespace {
+
+class FakeClipboard final : public Clipboard {
+ public:
+  bool setText(const Text& text) override {
+    texts.push_back(text);
+    return true;
+  }
+  std::vector<Text> texts;
+};
+
+class FakeBoxes final : public MessageBoxes {
+ public:
+  void showBox(const Text& text, std::uint32_t, const Text&, BoxOwner) override {
+    shown.push_back(text);
+  }
+  std::int32_t showTimedBox(const Text& text, std::uint32_t, const Text&, BoxOwner,
+                            std::int32_t) override {
+    shown.push_back(text);
+    return 0;
+  }
+  std::vector<Text> shown;
+};
+
+// One row, selected, as a finished scan leaves it.
+struct Fixture {
+  Fixture() {
+    const RowKey key = table.appendKeyedRow().key;
+    const char* cells[] = {"a b%#.txt",
+                           "900150983CD24FB0D6963F7D28E17F72",
+                           "A9993E364706816ABA3E25717850C26C9CD0D89D",
+                           "3",
+                           "2024-01-02 03:04:05",
+                           "",
+                           "C:\\d\\a b%#.txt"};
+    for (int column = 0; column < kResultColumnCount; ++column)
+      table.setKeyedCellText(key, column, cells[column]);
+    table.setSelection({0});
+  }
+  CommandPorts ports() {
+    return {table, clipboard, boxes, [this] { ++opened; }, [this] { ++aboutShown; }};
+  }
+  MemoryResultTable table;
+  FakeClipboard clipboard;
+  FakeBoxes boxes;
+  int opened = 0;
+  int aboutShown = 0;
+};
+
+TEST(WindowCommandsTest, EachCommandDoesItsOwnWork) {
+  using Direct = void (*)(const ResultTable&, Clipboard&, MessageBoxes&);
+  struct Case {
+    WindowCommand command;
+    Direct sameAs;  // the copy the command must make; null for none
+    int rowsAfter;
+    int opened;
+    int aboutShown;
+  };
+  const Case cases[] = {
+      {WindowCommand::CopySelected, &copySelectedRows, 1, 0, 0},
+      {WindowCommand::CopyMd5, &copyCurrentMd5, 1, 0, 0},
+      {WindowCommand::CopySha1, &copyCurrentSha1, 1, 0, 0},
+      {WindowCommand::CopyRow, &copyCurrentRow, 1, 0, 0},
+      {WindowCommand::CopyRule, &copyRuleLine, 1, 0, 0},
+      {WindowCommand::ClearList, nullptr, 0, 0, 0},
+      {WindowCommand::About, nullptr, 1, 0, 1},
+      {WindowCommand::OpenFile, nullptr, 1, 1, 0},
+      {static_cast<WindowCommand>(kWindowCommandCount), nullptr, 1, 0, 0},
+  };
+  std::set<std::vector<Text>> distinctCopies;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.command));
+    Fixture fixture;
+    runWindowCommand(c.command, fixture.ports());
+    if (c.sameAs != nullptr) {
+      Fixture direct;
+      c.sameAs(direct.table, direct.clipboard, direct.boxes);
+      ASSERT_EQ(fixture.clipboard.texts.size(), 1u);
+      EXPECT_EQ(fixture.clipboard.texts, direct.clipboard.texts);
+      EXPECT_EQ(fixture.boxes.shown, direct.boxes.shown);
+      distinctCopies.insert(fixture.clipboard.texts);
+    } else {
+      EXPECT_TRUE(fixture.clipboard.texts.empty());
+      EXPECT_TRUE(fixture.boxes.shown.empty());
+    }
+    EXPECT_EQ(fixture.table.rowCount(), c.rowsAfter);
+    EXPECT_EQ(fixture.opened, c.opened);
+    EXPECT_EQ(fixture.aboutShown, c.aboutShown);
+  }
+  EXPECT_EQ(distinctCopies.size(), 5u) << "each copy command makes its own layout";
+}
+
+TEST(WindowCommandsTest, MenuAndToolbarReachEveryCommandAndOnlyKnownOnes) {
+  std::set<WindowCommand> reached;
+  int separators = 0;
+  for (const MenuEntry& entry : kPopupMenu) {
+    if (entry.command) {
+      EXPECT_TRUE(reached.insert(*entry.command).second) << "a command appears once in the menu";
+    } else {
+      ++separators;
+    }
+  }
+  EXPECT_EQ(separators, 4);
+  for (int index = 0; index < static_cast<int>(kToolbarButtons.size()); ++index)
+    reached.insert(*toolbarCommand(index));
+  EXPECT_EQ(reached.size(), static_cast<std::size_t>(kWindowCommandCount));
+  EXPECT_EQ(toolbarCommand(-1), std::nullopt);
+  EXPECT_EQ(toolbarCommand(static_cast<int>(kToolbarButtons.size())), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tessvar
