@@ -115,8 +115,7 @@ int run(const Arguments& args, OutputFormat format, std::optional<SortRequest> s
   std::fflush(stdout);
 
   if (args.log && host.table().rowCount() > 0) {
-    host.table().setSelection({0});
-    saveResultsToLog(host.table(), host, programDirectory());
+    writeResultsLog(host.table(), host, programDirectory());
   }
   const bool allHashed = summary.completed && summary.filesFailed == 0 && expanded.problems.empty();
   return allHashed ? kExitOk : kExitFileFailed;

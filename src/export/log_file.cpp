@@ -59,6 +59,12 @@ void saveResultsToLog(const ResultTable& table, MessageBoxes& boxes, const Text&
     showMessageBox(boxes, uiText(UiText::NoData), kBoxIconInformation, title, BoxOwner::None);
     return;
   }
+  writeResultsLog(table, boxes, directory, now);
+}
+
+void writeResultsLog(const ResultTable& table, MessageBoxes& boxes, const Text& directory,
+                     std::optional<std::tm> now) {
+  const Text& title = uiText(UiText::TitleHint);
   const Text stamp = formatLogStamp(now ? *now : localNow());
   const Text content = buildLogText(table);
   Text reason = "too many log files of the same name";

@@ -25,4 +25,9 @@ Text buildLogText(const ResultTable& table);
 void saveResultsToLog(const ResultTable& table, MessageBoxes& boxes, const Text& directory,
                       std::optional<std::tm> now = std::nullopt);
 
+// As saveResultsToLog, for a caller without a selection (the command line): the rows are
+// written whether or not one is current. The table's thread.
+void writeResultsLog(const ResultTable& table, MessageBoxes& boxes, const Text& directory,
+                     std::optional<std::tm> now = std::nullopt);
+
 }  // namespace tessvar

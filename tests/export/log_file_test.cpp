@@ -85,6 +85,16 @@ TEST(LogFileTest, NoSelectionWritesNothing) {
             "box " + uiText(UiText::TitleHint) + kInfoBox + uiText(UiText::NoData));
 }
 
+TEST(LogFileTest, TheCommandLinesLogNeedsNoSelection) {
+  TempDir dir;
+  RecordingHost host;
+  addRows(host.table, 2);
+  writeResultsLog(host.table, host, dir.path().string(), at(4, 7, 8, 9, 10));
+  EXPECT_EQ(readAll(logPath(dir, "47_8910")),
+            formatRowLines(host.table, 0) + "\r\n" + formatRowLines(host.table, 1) + "\r\n");
+  EXPECT_TRUE(host.table.selectedRows().empty()) << "the selection is left alone";
+}
+
 TEST(LogFileTest, ATakenNameIsNeverReplaced) {
   TempDir dir;
   RecordingHost host;
