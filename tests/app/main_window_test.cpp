@@ -7,9 +7,13 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -129,6 +133,34 @@ TEST_F(MainWindowControlsTest, ResultListHasTheSevenColumnsAndItsSettings) {
   EXPECT_TRUE(list.horizontalHeader()->sectionsClickable());
   EXPECT_FALSE(list.horizontalHeader()->sectionsMovable());
   EXPECT_EQ(list.font().pointSize(), 9);
+}
+
+TEST_F(MainWindowControlsTest, DigestsFitTheirColumnsAtTheStartWidths) {
+  // The list's font must keep a whole digest inside its column, as 宋体 does on Windows, not
+  // cut it with "…". A cell's text stands between the style's margins on both sides.
+  qt::ResultListView& list = window->resultList();
+  QStyleOptionViewItem option;
+  option.initFrom(&list);
+  const int margins =
+      2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, &list) + 1);
+  const QFontMetrics metrics(list.font());
+  struct Case {
+    int column;
+    const char* digest;
+  };
+  const Case cases[] = {
+      {1, "900150983CD24FB0D6963F7D28E17F72"},
+      {1, "900150983cd24fb0d6963f7d28e17f72"},
+      {1, "DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD"},
+      {2, "A9993E364706816ABA3E25717850C26C9CD0D89D"},
+      {2, "a9993e364706816aba3e25717850c26c9cd0d89d"},
+      {2, "DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_LE(metrics.horizontalAdvance(QString::fromLatin1(c.digest)) + margins,
+              list.columnWidth(c.column))
+        << c.digest << " in " << QFontInfo(list.font()).family().toStdString();
+  }
 }
 
 TEST_F(MainWindowControlsTest, WindowFrameHasTitleIconAndBoxes) {
