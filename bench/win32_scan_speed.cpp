@@ -1,8 +1,8 @@
 // A scan of the same files through the Windows program's window and headless, in one run, so
 // that the ratio holds on a noisy machine: what the window costs (the GUI thread carrying out
-// every row, cell, bar step and label the scan queues) over the core's own work. A plain timer, since this
-// build has no benchmark library.
-// Usage: win32_scan_speed LISTFILE [repetitions, default 3]   (LISTFILE: one path per line)
+// every row, cell, bar step and label the scan queues) over the core's own work. A plain timer,
+// since this build has no benchmark library. Usage: win32_scan_speed LISTFILE [repetitions, default
+// 3]   (LISTFILE: one path per line)
 
 #include <windows.h>
 
@@ -57,11 +57,26 @@ double headlessSeconds(const Text& pathList, std::int32_t* rows) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// CPU seconds the calling thread has used so far.
+double threadCpuSeconds() {
+  FILETIME created, exited, kernel, user;
+  if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user)) return 0;
+  const auto seconds = [](const FILETIME& t) {
+    return static_cast<double>((static_cast<std::uint64_t>(t.dwHighDateTime) << 32) |
+                               t.dwLowDateTime) /
+           1e7;
+  };
+  return seconds(kernel) + seconds(user);
+}
+
+double guiCpuSeconds = 0;  // the GUI thread's CPU time in the best window scan
+
 double windowSeconds(win32::MainWindow& window, const Text& pathList, std::int32_t* rows) {
   bool done = false;
   window.launcher().setScanFinishedHook([&] { done = true; });
   SendMessageA(window.window(), WM_COMMAND, MAKEWPARAM(win32::kMenuClearList, 0), 0);
   const auto start = Clock::now();
+  const double cpuBefore = threadCpuSeconds();
   window.onFilesDropped(pathList);
   MSG message;
   while (!done && GetMessageA(&message, nullptr, 0, 0) > 0) {
@@ -69,6 +84,7 @@ double windowSeconds(win32::MainWindow& window, const Text& pathList, std::int32
     DispatchMessageA(&message);
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  guiCpuSeconds = threadCpuSeconds() - cpuBefore;
   *rows = window.table().rowCount();
   return seconds;
 }
@@ -97,6 +113,7 @@ int main(int argc, char** argv) {
 
   double bestWindow = 1e9;
   double bestHeadless = 1e9;
+  double bestGuiCpu = 0;
   std::int32_t windowRows = 0;
   std::int32_t headlessRows = 0;
   // Turns, after a warm-up of each, so both see the same cache and the same machine load.
@@ -104,6 +121,7 @@ int main(int argc, char** argv) {
     const double w = windowSeconds(window, pathList, &windowRows);
     const double h = headlessSeconds(pathList, &headlessRows);
     if (round == 0) continue;
+    if (w < bestWindow) bestGuiCpu = guiCpuSeconds;
     bestWindow = std::min(bestWindow, w);
     bestHeadless = std::min(bestHeadless, h);
   }
@@ -116,6 +134,7 @@ int main(int argc, char** argv) {
               windowRows / bestWindow);
   std::printf("scan headless            %8.3f s  %9.0f files/s\n", bestHeadless,
               headlessRows / bestHeadless);
+  std::printf("GUI thread's CPU in that window scan: %.3f s\n", bestGuiCpu);
   std::printf("window / headless: %.2f\n", bestWindow / bestHeadless);
   std::fflush(stdout);
   std::_Exit(0);
