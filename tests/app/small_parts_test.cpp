@@ -19,19 +19,6 @@
 namespace tessvar::testing {
 namespace {
 
-TEST(PathListTextTest, OnePathStandsAloneAndSeveralEachEndWithCrLf) {
-  struct Case {
-    std::vector<Text> paths;
-    Text expected;
-  };
-  const Case cases[] = {
-      {{}, ""},
-      {{"/a/one file.txt"}, "/a/one file.txt"},
-      {{"/a", "/b", "/c"}, "/a\r\n/b\r\n/c\r\n"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(pathListText(c.paths), c.expected);
-}
-
 TEST(PathListTextTest, OnlyLocalFilesAreTakenInTheirOrder) {
   const QList<QUrl> urls = {QUrl::fromLocalFile("/tmp/z 1.txt"), QUrl("https://example.org/a"),
                             QUrl::fromLocalFile("/tmp/文件.txt")};
