@@ -10,6 +10,7 @@
 #include "app/win32/song_font.h"
 #include "app/win32/window_class.h"
 #include "app/win32/window_text.h"
+#include "base/code_page.h"
 #include "base/text_convert.h"
 
 namespace tessvar::win32 {
@@ -31,8 +32,9 @@ void openLink(const Text& target) {
   ShellExecuteA(nullptr, "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
+// Character boundaries by the system code page's own rule, as everywhere else.
 std::size_t charLength(std::string_view text, std::size_t pos) {
-  return IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(text[pos])) && pos + 1 < text.size() ? 2 : 1;
+  return CodePage::system().charLength(text, pos);
 }
 
 int textWidth(HDC dc, std::string_view text) {
