@@ -7,10 +7,16 @@
 
 namespace tessvar {
 
-enum class NewFileResult { Written, NameTaken, Failed };
+enum class NewFileResult {
+  Written,
+  NameTaken,
+  Failed,       // not created: nothing is left
+  PartRemoved,  // created but not written whole; the part written has been removed
+  PartLeft      // created but not written whole, and the part could not be removed
+};
 
-// Creates `path` only if no file has that name, writes `bytes` whole and closes it. On Failed,
-// `reason` gets the system's reason; a file left half-written is removed. Any thread.
+// Creates `path` only if no file has that name, writes `bytes` whole and closes it. On a
+// failure `reason` gets the system's reason. Any thread.
 NewFileResult writeNewFile(const Text& path, std::string_view bytes, Text* reason);
 
 // The folder that holds this program's executable, without a trailing separator. Any thread.

@@ -34,10 +34,8 @@ NewFileResult writeNewFile(const Text& path, std::string_view bytes, Text* reaso
     ok = false;
     *reason = lastSystemErrorText();
   }
-  if (!ok) {
-    ::unlink(path.c_str());
-    return NewFileResult::Failed;
-  }
+  if (!ok)
+    return ::unlink(path.c_str()) == 0 ? NewFileResult::PartRemoved : NewFileResult::PartLeft;
   return NewFileResult::Written;
 }
 

@@ -48,10 +48,7 @@ NewFileResult writeNewFile(const Text& path, std::string_view bytes, Text* reaso
     ok = false;
     *reason = lastSystemErrorText();
   }
-  if (!ok) {
-    DeleteFileA(path.c_str());
-    return NewFileResult::Failed;
-  }
+  if (!ok) return DeleteFileA(path.c_str()) ? NewFileResult::PartRemoved : NewFileResult::PartLeft;
   return NewFileResult::Written;
 }
 

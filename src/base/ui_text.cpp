@@ -109,6 +109,8 @@ constexpr std::array<UiTextEntry, kCount> kEntries = {{
     {UiText::ScanDoneFailedSuffix, "个文件未能完整读取（读取出错或读取时被改动），其摘要留空"},
     {UiText::NotScannedPrefix, "，其后"},
     {UiText::NotScannedSuffix, "个路径未检测"},
+    {UiText::LogPartRemoved, "没有写完的日志文件已删除。"},
+    {UiText::LogPartLeft, "没有写完的日志文件无法删除，请手动删除。"},
 }};
 
 constexpr bool everyIdOnceInOrder() {

@@ -92,6 +92,8 @@ enum class UiText {
   ScanDoneFailedSuffix,
   NotScannedPrefix,
   NotScannedSuffix,
+  LogPartRemoved,
+  LogPartLeft,
   Count
 };
 

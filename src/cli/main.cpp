@@ -15,9 +15,11 @@
 #include "base/new_file.h"
 #include "cli/binary_stdio.h"
 #include "cli/check_flags.h"
+#include "cli/checked_output.h"
 #include "cli/console_host.h"
 #include "cli/output_formats.h"
 #include "cli/path_operands.h"
+#include "cli/scan_report.h"
 #include "export/log_file.h"
 #include "export/text_view.h"
 #include "results/sort.h"
@@ -65,8 +67,6 @@ std::optional<SortRequest> parseSortRequest(const std::string& text) {
   return std::nullopt;
 }
 
-void writeAll(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
-
 int run(const Arguments& args, OutputFormat format, std::optional<SortRequest> sort) {
   const ConsoleOptions options{!args.noMd5, !args.noSha1, args.lower};
   // Without a sort or a log, each row is printed as soon as it is finished and then
@@ -81,16 +81,22 @@ int run(const Arguments& args, OutputFormat format, std::optional<SortRequest> s
   for (const Text& note : expanded.notes) std::fprintf(stderr, "ffp: %s\n", note.c_str());
   for (const Text& problem : expanded.problems) std::fprintf(stderr, "ffp: %s\n", problem.c_str());
 
-  ScanHost scanHost{host.table(), host, host, host, [](const Text& path, const Text& reason) {
-                      std::fprintf(stderr, "ffp: %s: %s\n", path.c_str(), reason.c_str());
-                    }};
+  ScanReport report;
+  ScanHost scanHost{host.table(),
+                    host,
+                    host,
+                    host,
+                    report.fileFailedHandler(),
+                    report.pathSkippedHandler(),
+                    OpenFailure::ReportAndGoOn};
+  CheckedOutput output;
   scanHost.workers = args.jobs;
-  writeAll(formatHeader(format));
+  output.write(formatHeader(format));
   if (streamed) {
     host.table().streamTo([&](const MemoryResultTable& finished) {
       host.clearProgress();
-      writeAll(formatRows(finished, format,
-                          format == OutputFormat::Lines ? buildTextViewText(finished) : Text()));
+      output.write(formatRows(
+          finished, format, format == OutputFormat::Lines ? buildTextViewText(finished) : Text()));
     });
   } else {
     host.table().reserve(expanded.paths.size());
@@ -110,15 +116,17 @@ int run(const Arguments& args, OutputFormat format, std::optional<SortRequest> s
   if (streamed) {
     host.table().flush();
   } else {
-    writeAll(formatRows(host.table(), format, host.textView()));
+    output.write(formatRows(host.table(), format, host.textView()));
   }
-  std::fflush(stdout);
+  const bool written = output.close();
 
+  bool logged = true;
   if (args.log && host.table().rowCount() > 0) {
-    writeResultsLog(host.table(), host, programDirectory());
+    logged = writeResultsLog(host.table(), host, programDirectory());
   }
-  const bool allHashed = summary.completed && summary.filesFailed == 0 && expanded.problems.empty();
-  return allHashed ? kExitOk : kExitFileFailed;
+  const bool allHashed = summary.completed && summary.filesFailed == 0 &&
+                         expanded.problems.empty() && !report.anyFailure();
+  return allHashed && written && logged ? kExitOk : kExitFileFailed;
 }
 
 }  // namespace
@@ -129,6 +137,7 @@ int main(int argc, char** argv) {
   using namespace tessvar::cli;
   registerExitCleanup(releaseScanSlots);
   useBinaryStdio();
+  ignoreFileSizeLimitSignal();
 
   Arguments args;
   CLI::App app{"ffp: MD5 and SHA-1 fingerprints of many files at once"};

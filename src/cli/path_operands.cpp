@@ -30,6 +30,8 @@ void addFolder(const fs::path& folder, ExpandedPaths& out) {
     // A link to a folder is not descended into, so no link can lead the walk in a loop.
     if (entry.is_directory(kindError) && !entry.is_symlink(kindError)) {
       addFolder(entry.path(), out);
+    } else if (entry.is_symlink(kindError) && !entry.exists(kindError)) {
+      out.notes.push_back(entry.path().string() + ": broken link");
     } else {
       out.paths.push_back(fromNativePath(entry.path()));
     }
@@ -41,6 +43,11 @@ void addOperand(const std::string& operand, bool recursive, ExpandedPaths& out) 
   const fs::path path = toNativePath(operand);
   const fs::file_status status = fs::status(path, error);
   if (!fs::exists(status)) {
+    std::error_code linkError;
+    if (fs::is_symlink(fs::symlink_status(operand, linkError))) {
+      out.problems.push_back(operand + ": broken link");
+      return;
+    }
     out.problems.push_back(operand + ": " +
                            (error ? error.message() : std::string("No such file or directory")));
     return;

@@ -52,35 +52,39 @@ Text buildLogText(const ResultTable& table) {
   return text;
 }
 
-void saveResultsToLog(const ResultTable& table, MessageBoxes& boxes, const Text& directory,
+bool saveResultsToLog(const ResultTable& table, MessageBoxes& boxes, const Text& directory,
                       std::optional<std::tm> now) {
   const Text& title = uiText(UiText::TitleHint);
   if (table.currentRow() == -1) {
     showMessageBox(boxes, uiText(UiText::NoData), kBoxIconInformation, title, BoxOwner::None);
-    return;
+    return false;
   }
-  writeResultsLog(table, boxes, directory, now);
+  return writeResultsLog(table, boxes, directory, now);
 }
 
-void writeResultsLog(const ResultTable& table, MessageBoxes& boxes, const Text& directory,
+bool writeResultsLog(const ResultTable& table, MessageBoxes& boxes, const Text& directory,
                      std::optional<std::tm> now) {
   const Text& title = uiText(UiText::TitleHint);
   const Text stamp = formatLogStamp(now ? *now : localNow());
   const Text content = buildLogText(table);
   Text reason = "too many log files of the same name";
   Text path = logFilePath(directory, stamp, 1);
+  NewFileResult result = NewFileResult::NameTaken;
   for (int attempt = 1; attempt <= kMaxNameAttempts; ++attempt) {
     path = logFilePath(directory, stamp, attempt);
-    const NewFileResult result = writeNewFile(path, content, &reason);
+    result = writeNewFile(path, content, &reason);
     if (result == NewFileResult::Written) {
       showMessageBox(boxes, uiText(UiText::LogSavedPrefix) + path, kBoxIconInformation, title,
                      BoxOwner::None);
-      return;
+      return true;
     }
-    if (result == NewFileResult::Failed) break;
+    if (result != NewFileResult::NameTaken) break;
   }
-  showMessageBox(boxes, uiText(UiText::LogSaveFailed) + path + Text(kLineEnd) + reason,
-                 kBoxIconError, title, BoxOwner::None);
+  Text text = uiText(UiText::LogSaveFailed) + path + Text(kLineEnd) + reason;
+  if (result == NewFileResult::PartRemoved) text += Text(kLineEnd) + uiText(UiText::LogPartRemoved);
+  if (result == NewFileResult::PartLeft) text += Text(kLineEnd) + uiText(UiText::LogPartLeft);
+  showMessageBox(boxes, text, kBoxIconError, title, BoxOwner::None);
+  return false;
 }
 
 }  // namespace tessvar

@@ -19,15 +19,16 @@ Text formatLogStamp(const std::tm& localTime);
 Text buildLogText(const ResultTable& table);
 
 // Writes every row into a new file "文件指纹_" + stamp + ".Log" in `directory` (a name that is
-// taken gets "_2", "_3", … before ".Log") and tells the user where, or why it failed. Tells
-// "无任何数据" when no row is current. `now` stands for the current local time in tests.
-// GUI thread.
-void saveResultsToLog(const ResultTable& table, MessageBoxes& boxes, const Text& directory,
+// taken gets "_2", "_3", … before ".Log") and tells the user where, or why it failed and that
+// no part-written file is left. Tells "无任何数据" when no row is current. True when the log
+// was written whole. `now` stands for the current local time in tests. GUI thread.
+bool saveResultsToLog(const ResultTable& table, MessageBoxes& boxes, const Text& directory,
                       std::optional<std::tm> now = std::nullopt);
 
 // As saveResultsToLog, for a caller without a selection (the command line): the rows are
-// written whether or not one is current. The table's thread.
-void writeResultsLog(const ResultTable& table, MessageBoxes& boxes, const Text& directory,
+// written whether or not one is current. True when the log was written whole. The table's
+// thread.
+bool writeResultsLog(const ResultTable& table, MessageBoxes& boxes, const Text& directory,
                      std::optional<std::tm> now = std::nullopt);
 
 }  // namespace tessvar

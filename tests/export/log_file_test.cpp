@@ -6,6 +6,12 @@
 #include <fstream>
 #include <sstream>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+
+#include <csignal>
+#endif
+
 #include "base/ui_text.h"
 #include "export/row_layouts.h"
 #include "scan/file_facts.h"
@@ -127,6 +133,30 @@ TEST(LogFileTest, AFileThatCannotBeCreatedIsReportedAsAFailure) {
   EXPECT_EQ(box.rfind(expectedStart, 0), 0u) << box;
   EXPECT_GT(box.size(), expectedStart.size() + 20) << "the system's reason follows the path";
 }
+
+#ifndef _WIN32
+// A log cut short by a file-size limit is removed, and the box says so.
+TEST(LogFileTest, ALogThatCannotBeWrittenWholeIsRemoved) {
+  TempDir dir;
+  RecordingHost host;
+  addRows(host.table, 50);
+  host.table.setSelection({0});
+  rlimit before{};
+  getrlimit(RLIMIT_FSIZE, &before);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = before;
+  small.rlim_cur = 100;
+  setrlimit(RLIMIT_FSIZE, &small);
+  const bool saved = saveResultsToLog(host.table, host, dir.path().string(), at(4, 7, 8, 9, 10));
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(saved);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "no part of the log is left";
+  const auto boxes = host.eventsStartingWith("box");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes.front().find(uiText(UiText::LogPartRemoved)), std::string::npos) << boxes.front();
+}
+#endif
 
 }  // namespace
 }  // namespace tessvar

@@ -1,0 +1,28 @@
+#include "cli/scan_report.h"
+
+#include <cstdio>
+
+namespace tessvar::cli {
+
+std::function<void(const Text&, const Text&)> ScanReport::fileFailedHandler() {
+  return [this](const Text& path, const Text& reason) {
+    failure_ = true;
+    // Both passes may fail on the same file; the first reason is the telling one.
+    if (path == lastFailedPath_) return;
+    lastFailedPath_ = path;
+    tell(path, reason);
+  };
+}
+
+std::function<void(const Text&, const Text&)> ScanReport::pathSkippedHandler() {
+  return [this](const Text& path, const Text& reason) {
+    if (reason != "is a folder" && reason != "not a regular file") failure_ = true;
+    tell(path, reason);
+  };
+}
+
+void ScanReport::tell(const Text& path, const Text& reason) {
+  std::fprintf(stderr, "ffp: %s: %s\n", path.c_str(), reason.c_str());
+}
+
+}  // namespace tessvar::cli
