@@ -41,6 +41,8 @@ void BoxWatcher::watch(DWORD timeoutMs) {
       seen_.title = windowText(box);
       seen_.text = windowText(GetDlgItem(box, 0xFFFF));  // the message's static control
       seen_.owner = GetWindow(box, GW_OWNER);
+      GetWindowRect(box, &seen_.frame);
+      GetWindowRect(GetDlgItem(box, IDOK), &seen_.okButton);
       PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
       return;
     }

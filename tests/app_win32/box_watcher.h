@@ -15,6 +15,8 @@ struct SeenBox {
   std::string title;
   std::string text;
   HWND owner = nullptr;
+  RECT frame{};     // the box on the screen
+  RECT okButton{};  // its OK button on the screen
   bool seen = false;
 };
 

@@ -19,6 +19,20 @@ DroppedFiles::DroppedFiles(const std::vector<std::string>& paths) {
   block_.push_back('\0');
 }
 
+DroppedFiles::DroppedFiles(const std::vector<std::wstring>& paths) {
+  DROPFILES header{};
+  header.pFiles = sizeof header;
+  header.fWide = TRUE;
+  block_.resize(sizeof header);
+  std::memcpy(block_.data(), &header, sizeof header);
+  const auto append = [this](const wchar_t* text, std::size_t count) {
+    const auto* bytes = reinterpret_cast<const char*>(text);
+    block_.insert(block_.end(), bytes, bytes + count * sizeof(wchar_t));
+  };
+  for (const std::wstring& path : paths) append(path.c_str(), path.size() + 1);
+  append(L"", 1);
+}
+
 HRESULT DroppedFiles::QueryInterface(REFIID iid, void** object) {
   if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDataObject)) {
     *object = static_cast<IDataObject*>(this);

@@ -16,6 +16,8 @@ class DroppedFiles final : public IDataObject {
  public:
   // `paths` in the ANSI code page, in the order a drag source would list them.
   explicit DroppedFiles(const std::vector<std::string>& paths);
+  // `paths` as wide text, as the shell of today sends a drop.
+  explicit DroppedFiles(const std::vector<std::wstring>& paths);
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
   ULONG STDMETHODCALLTYPE AddRef() override;

@@ -6,11 +6,14 @@
 #include <shlobj.h>
 
 #include <array>
+#include <cstring>
 #include <fstream>
+#include <string>
 
 #include "app/win32/about_window.h"
 #include "app/win32/drop_target.h"
 #include "app/win32/open_dialog.h"
+#include "app/win32/wide_path.h"
 #include "app/win32/win32_clipboard.h"
 #include "app/win32/window_text.h"
 #include "app_win32/dropped_files.h"
@@ -385,6 +388,74 @@ constexpr char kDigestMd5[] = "F96B697D7CB7938D525A2F31AAF161D0";
 constexpr char kDigestSha1[] = "C12252CEDA8BE8994D5FA0290A47231C1D16AAE3";
 constexpr char kEmptyMd5[] = "D41D8CD98F00B204E9800998ECF8427E";
 constexpr char kEmptySha1[] = "DA39A3EE5E6B4B0D3255BFEF95601890AFD80709";
+
+// Wide names as the shell sends them: a name the code page holds goes as it is, one it lacks by
+// its short form, and what has neither is named in a box; none is lost, none is taken for
+// another (best fit would make señor.txt into senor.txt).
+TEST_F(MainWindowTest, AWideDropGivesEveryFileItsOwnRowOrNamesIt) {
+  ::tessvar::testing::TempDir dir;
+  const std::wstring folder = dir.path().wstring() + L"\\";
+  std::wstring deep = folder;
+  for (int level = 0; level < 3; ++level) {
+    deep += std::wstring(90, static_cast<wchar_t>(L'a' + level)) + L"\\";
+    ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + deep).c_str(), nullptr));
+  }
+  struct Case {
+    std::wstring path;
+    const char* content;
+    const char* md5;
+  };
+  const Case cases[] = {
+      {folder + L"\u8868\u683C.txt", "gbk name", "4A3D9490703254FCF4AAEA44BFAA2786"},  // 表格
+      {folder + L"\uD55C\uAE00.txt", "hangul", "7A963FE205CE2007D801AAD470F7E807"},
+      {folder + L"\U0001F600smile.txt", "emoji", "BA323C3F5B3F1B536461D41CC7F1BA60"},
+      {folder + L"\uFF76\uFF80\uFF76\uFF85.txt", "katakana", "8AD021C0A56A379C87BDECBA27960972"},
+      {folder + L"se\u00F1or.txt", "senor with tilde", "A43311386FC9253AEF6EA7F81CA583AB"},
+      {folder + L"senor.txt", "senor plain", "BD19A9552139CA30DA9B167E54459866"},
+      {deep + L"deep file.txt", "deep", "6627415E807EE33C7302917216E7DA68"},
+  };
+  std::vector<std::wstring> paths;
+  for (const Case& c : cases) {
+    const HANDLE file = CreateFileW((L"\\\\?\\" + c.path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD wrote = 0;
+    WriteFile(file, c.content, static_cast<DWORD>(std::strlen(c.content)), &wrote, nullptr);
+    CloseHandle(file);
+    paths.push_back(c.path);
+  }
+  ASSERT_GT(cases[6].path.size(), 260u);
+
+  const int before = scansFinished_;
+  auto* data = new DroppedFiles(paths);
+  DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  POINTL point{100, 100};
+  window_->dropTarget().DragEnter(data, MK_LBUTTON, point, &effect);
+  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY)) << "a copy, never a move";
+  effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  window_->dropTarget().Drop(data, MK_LBUTTON, point, &effect);
+  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));
+  data->Release();
+  ASSERT_TRUE(testing::pumpUntil([&] { return scansFinished_ > before; }));
+  testing::pumpFor(50);  // the box posted after the drop
+
+  ListViewTable& table = window_->table();
+  const std::vector<std::string> shown = boxes_.shown();
+  const std::string box = shown.empty() ? std::string() : shown.back();
+  for (const Case& c : cases) {
+    int rows = 0;
+    for (int row = 0; row < table.rowCount(); ++row) rows += table.cellText(row, 1) == c.md5;
+    const Text name = displayTextFor(c.path.substr(c.path.find_last_of(L'\\') + 1));
+    if (rows == 1) continue;
+    EXPECT_EQ(rows, 0) << name << ": more than one row";
+    EXPECT_NE(box.find(name), std::string::npos) << name << ": neither a row nor named in a box";
+  }
+  for (int row = 0; row < table.rowCount(); ++row) {
+    EXPECT_FALSE(table.cellText(row, 1).empty()) << "row " << row << " has no digest";
+  }
+  // Under Wine every name has a short form: all seven get their rows.
+  EXPECT_EQ(table.rowCount(), 7) << box;
+}
 
 TEST_F(MainWindowTest, ADropOfRealFilesGivesRowsWithTheirDigests) {
   ScanFixtureFiles files;

@@ -49,5 +49,25 @@ TEST(Win32MessageBoxesTest, TheFaultReportIsARealBoxOnAnyThread) {
   EXPECT_EQ(seen.text, buildRuntimeErrorReport(4, "m\r\n"));
 }
 
+// The confirmation after copying 2,000 rows lists them all; the box must still fit the work area
+// with its OK button on it.
+TEST(Win32MessageBoxesTest, ABoxTallerThanTheScreenKeepsItsButtonOnTheScreen) {
+  Win32MessageBoxes boxes;
+  BoxWatcher watcher;
+  Text text = uiText(UiText::CopyDonePrefix) + "\r\n";
+  for (int row = 0; row < 2000; ++row) text += "C:\\files\\row " + std::to_string(row) + ".txt\r\n";
+  showMessageBox(boxes, text, kBoxIconInformation, uiText(UiText::TitleCopied));
+  const auto seen = watcher.result();
+  ASSERT_TRUE(seen.seen);
+  RECT work{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  EXPECT_GE(seen.okButton.top, work.top);
+  EXPECT_LE(seen.okButton.bottom, work.bottom) << "the OK button is below the screen";
+  EXPECT_LE(seen.frame.bottom - seen.frame.top, work.bottom - work.top);
+  EXPECT_EQ(seen.text.rfind(uiText(UiText::CopyDonePrefix) + "\r\nC:\\files\\row 0.txt", 0), 0u);
+  EXPECT_EQ(seen.text.substr(seen.text.size() - uiText(UiText::BoxTextCut).size()),
+            uiText(UiText::BoxTextCut));
+}
+
 }  // namespace
 }  // namespace tessvar::win32

@@ -55,8 +55,12 @@ TEST(WidePathTest, EachNameOpensItsOwnFileOrNone) {
   for (const Case& c : cases) {
     const std::string expected = "content of " + std::to_string(&c - cases);
     const auto ansi = ansiPathFor(folder + c.name);
-    if (c.codePageHoldsIt) ASSERT_TRUE(ansi.has_value()) << "case " << (&c - cases);
-    if (ansi) EXPECT_EQ(readAnsi(*ansi), expected) << "case " << (&c - cases) << ": " << *ansi;
+    if (c.codePageHoldsIt) {
+      ASSERT_TRUE(ansi.has_value()) << "case " << (&c - cases);
+    }
+    if (ansi) {
+      EXPECT_EQ(readAnsi(*ansi), expected) << "case " << (&c - cases) << ": " << *ansi;
+    }
   }
 }
 

@@ -2,9 +2,10 @@
 
 #include <shellapi.h>
 
+#include <string>
 #include <vector>
 
-#include "app/common/path_list_text.h"
+#include "app/win32/wide_path.h"
 
 namespace tessvar::win32 {
 namespace {
@@ -16,27 +17,38 @@ bool holdsFiles(IDataObject* data) {
   return data != nullptr && data->QueryGetData(&format) == S_OK;
 }
 
+// A copy, and nothing else: a source told of a move may delete its originals.
+DWORD copyEffect(bool acceptable, DWORD allowed) {
+  return acceptable && (allowed & DROPEFFECT_COPY) != 0 ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+}
+
 }  // namespace
 
-Text DropTarget::pathListOf(IDataObject* data) {
-  if (data == nullptr) return Text();
+DroppedFileList DropTarget::filesOf(IDataObject* data) {
+  DroppedFileList files;
+  if (data == nullptr) return files;
   FORMATETC format = fileListFormat();
   STGMEDIUM medium{};
-  if (data->GetData(&format, &medium) != S_OK) return Text();
+  if (data->GetData(&format, &medium) != S_OK) return files;
   std::vector<Text> paths;
   if (const auto drop = static_cast<HDROP>(GlobalLock(medium.hGlobal))) {
-    const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    // Wide names: the ANSI query would turn a character outside the code page into '?'.
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {
-      const UINT length = DragQueryFileA(drop, i, nullptr, 0);
-      Text path(length + 1, '\0');
-      const UINT copied = DragQueryFileA(drop, i, path.data(), length + 1);
-      path.resize(copied);
-      paths.push_back(std::move(path));
+      const UINT length = DragQueryFileW(drop, i, nullptr, 0);
+      std::wstring wide(length + 1, L'\0');
+      wide.resize(DragQueryFileW(drop, i, wide.data(), length + 1));
+      if (auto path = ansiPathFor(wide)) {
+        paths.push_back(std::move(*path));
+      } else {
+        files.unusable.push_back(displayTextFor(wide));
+      }
     }
     GlobalUnlock(medium.hGlobal);
   }
   ReleaseStgMedium(&medium);
-  return pathListText(paths);
+  files.paths = TextList(std::move(paths));
+  return files;
 }
 
 HRESULT DropTarget::QueryInterface(REFIID iid, void** object) {
@@ -60,12 +72,12 @@ ULONG DropTarget::Release() {
 
 HRESULT DropTarget::DragEnter(IDataObject* data, DWORD, POINTL, DWORD* effect) {
   acceptable_ = holdsFiles(data);
-  *effect = acceptable_ ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+  *effect = copyEffect(acceptable_, *effect);
   return S_OK;
 }
 
 HRESULT DropTarget::DragOver(DWORD, POINTL, DWORD* effect) {
-  *effect = acceptable_ ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+  *effect = copyEffect(acceptable_, *effect);
   return S_OK;
 }
 
@@ -76,13 +88,10 @@ HRESULT DropTarget::DragLeave() {
 
 HRESULT DropTarget::Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) {
   acceptable_ = false;
-  if (!holdsFiles(data)) {
-    *effect = DROPEFFECT_NONE;
-    return S_OK;
-  }
-  *effect = DROPEFFECT_COPY;
-  const Text pathList = pathListOf(data);
-  if (!pathList.empty() && gotFiles_) gotFiles_(pathList);
+  *effect = copyEffect(holdsFiles(data), *effect);
+  if (*effect == DROPEFFECT_NONE) return S_OK;
+  const DroppedFileList files = filesOf(data);
+  if (!files.empty() && gotFiles_) gotFiles_(files);
   return S_OK;
 }
 

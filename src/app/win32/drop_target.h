@@ -1,24 +1,33 @@
 #pragma once
-// The drop target 拖放对象1: takes the shell's list of dropped files and hands it on as one
-// PathListText.
+// The drop target 拖放对象1: takes the shell's list of dropped files, as wide names, and hands
+// on the paths the ANSI functions open, with the names that have no such path.
 
 #include <ole2.h>
 
 #include <functional>
+#include <vector>
 
 #include "base/text.h"
+#include "base/text_list.h"
 
 namespace tessvar::win32 {
 
-// An OLE drop target that accepts CF_HDROP only. COM object; GUI thread.
+// The files of one drop.
+struct DroppedFileList {
+  TextList paths;              // each as the ANSI functions open it (perhaps its short form)
+  std::vector<Text> unusable;  // names with no such path, as shown to the user
+  bool empty() const { return paths.count() == 0 && unusable.empty(); }
+};
+
+// An OLE drop target that accepts CF_HDROP only, and only as a copy. COM object; GUI thread.
 class DropTarget final : public IDropTarget {
  public:
-  // `gotFiles` receives each drop's PathListText, once per drop.
-  explicit DropTarget(std::function<void(const Text&)> gotFiles) : gotFiles_(std::move(gotFiles)) {}
+  // `gotFiles` receives each drop's files, once per drop.
+  explicit DropTarget(std::function<void(const DroppedFileList&)> gotFiles)
+      : gotFiles_(std::move(gotFiles)) {}
 
-  // The paths of a CF_HDROP data object, in the drag source's order, as one PathListText;
-  // empty when it holds none.
-  static Text pathListOf(IDataObject* data);
+  // The files of a CF_HDROP data object, in the drag source's order.
+  static DroppedFileList filesOf(IDataObject* data);
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
   ULONG STDMETHODCALLTYPE AddRef() override;
@@ -31,7 +40,7 @@ class DropTarget final : public IDropTarget {
                                  DWORD* effect) override;
 
  private:
-  std::function<void(const Text&)> gotFiles_;
+  std::function<void(const DroppedFileList&)> gotFiles_;
   LONG references_ = 1;
   bool acceptable_ = false;
 };

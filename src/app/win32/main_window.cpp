@@ -82,6 +82,7 @@ MainWindow::~MainWindow() {
   setUiThreadWindow(nullptr);
   if (window_ != nullptr) {
     RevokeDragDrop(window_);
+    if (progress_ != nullptr) RevokeDragDrop(progress_->window());
     SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
   }
@@ -294,10 +295,12 @@ void MainWindow::createPopupMenu() {
 }
 
 void MainWindow::enableFileDrop() {
-  dropTarget_ = new DropTarget([this](const Text& pathList) { onFilesDropped(pathList); });
+  dropTarget_ = new DropTarget([this](const DroppedFileList& files) { onFilesDropped(files); });
   // Registered on the top-level window, so drops over any control reach it. A failure leaves
-  // the window without drops and says nothing.
+  // the window without drops and says nothing. The progress window, which covers the middle
+  // of this one during a scan, takes drops for the same queue.
   RegisterDragDrop(window_, dropTarget_);
+  RegisterDragDrop(progress_->window(), dropTarget_);
 }
 
 LRESULT MainWindow::onNotify(const NMHDR& header) {
@@ -373,6 +376,17 @@ void MainWindow::runMessageLoop() {
 }
 
 void MainWindow::onFilesDropped(const Text& pathList) { launcher_->startScanJob(pathList); }
+
+void MainWindow::onFilesDropped(const DroppedFileList& files) {
+  if (files.paths.count() > 0) launcher_->startScanJob(files.paths);
+  if (files.unusable.empty()) return;
+  Text text = uiText(UiText::DroppedNamesUnusable);
+  for (const Text& name : files.unusable) text += name + Text(kLineEnd);
+  // After the drop has returned: a box inside it would hold the drag source until answered.
+  postToUiThread([this, text] {
+    showMessageBox(boxes_, text, kBoxIconError, uiText(UiText::TitleHint), BoxOwner::MainWindow);
+  });
+}
 
 void MainWindow::onOpenFileButton() {
   const Text folder = desktopFolder();

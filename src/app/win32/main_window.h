@@ -27,6 +27,7 @@
 namespace tessvar::win32 {
 
 class DropTarget;
+struct DroppedFileList;
 
 class MainWindow {
  public:
@@ -56,6 +57,9 @@ class MainWindow {
 
   // The handlers. GUI thread.
   void onFilesDropped(const Text& pathList);
+  // A drop's files: the paths queued as one scan, the names without a usable path told in a
+  // box after the drop. GUI thread.
+  void onFilesDropped(const DroppedFileList& files);
   void onOpenFileButton();
   void onToolbarButton(int index);
   void onMainWindowResized(int clientWidth, int clientHeight);

@@ -3,8 +3,11 @@
 #include <commdlg.h>
 #include <shlobj.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
+#include "app/win32/wide_path.h"
 #include "base/ui_text.h"
 
 namespace tessvar::win32 {
@@ -17,20 +20,39 @@ Text desktopFolder() {
   return folder;
 }
 
+namespace {
+
+std::wstring wideOf(const Text& text) {
+  if (text.empty()) return std::wstring();
+  const int size = static_cast<int>(text.size());
+  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), length);
+  return wide;
+}
+
+}  // namespace
+
 std::optional<Text> askForOneFile(HWND owner, const Text& folder) {
-  // Room for a long path; the dialog says when a name does not fit.
-  std::vector<char> file(32768, '\0');
-  OPENFILENAMEA dialog{};
+  // The wide dialog: the ANSI one hands a name outside the code page back with '?' in it.
+  std::vector<wchar_t> file(32768, L'\0');
+  const std::wstring initialFolder = wideOf(folder);
+  const std::wstring title = wideOf(uiText(UiText::OpenDialogTitle));
+  OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = owner;
   dialog.lpstrFile = file.data();
   dialog.nMaxFile = static_cast<DWORD>(file.size());
-  dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-  dialog.lpstrTitle = uiText(UiText::OpenDialogTitle).c_str();
+  dialog.lpstrInitialDir = initialFolder.empty() ? nullptr : initialFolder.c_str();
+  dialog.lpstrTitle = title.c_str();
   dialog.Flags =
       OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER;
-  if (!GetOpenFileNameA(&dialog)) return std::nullopt;
-  return Text(file.data());
+  if (!GetOpenFileNameW(&dialog)) return std::nullopt;
+  const std::wstring chosen(file.data());
+  if (auto path = ansiPathFor(chosen)) return path;
+  const Text text = uiText(UiText::DroppedNamesUnusable) + displayTextFor(chosen);
+  MessageBoxA(owner, text.c_str(), uiText(UiText::TitleHint).c_str(), MB_ICONERROR);
+  return std::nullopt;
 }
 
 }  // namespace tessvar::win32

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "app/common/bridged_ports.h"
+#include "app/common/path_list_text.h"
 #include "app/win32/progress_window.h"
 #include "app/win32/ui_thread.h"
 #include "base/ui_text.h"
@@ -16,16 +17,20 @@ ScanLauncher::ScanLauncher(ScanPorts ports, ProgressWindow& progress)
     : ports_(ports), progress_(progress) {}
 
 void ScanLauncher::startScanJob(const Text& pathList) {
-  if (turns_.startOrWait(pathList)) launch(pathList);
+  startScanJob(splitText(pathList, kLineEnd));
 }
 
-void ScanLauncher::launch(const Text& pathList) {
-  setPendingPathList(pathList);
+void ScanLauncher::startScanJob(const TextList& paths) {
+  if (turns_.startOrWait(paths)) launch(paths);
+}
+
+void ScanLauncher::launch(const TextList& paths) {
+  setPendingPathList(pathListText(paths.items()));
   progress_.open();
   setUiThreadPolling(true);
   if (busyHook_) busyHook_(true);
   try {
-    std::thread([this] {
+    std::thread([this, paths] {
       GuiRequestQueue& queue = uiThreadQueue();
       BridgedResultTable table(queue, ports_.table);
       BridgedScanView view(queue, ports_.view);
@@ -33,7 +38,7 @@ void ScanLauncher::launch(const Text& pathList) {
       // main window stays usable while it waits.
       FlushFirstMessageBoxes boxes(queue, ports_.boxes);
       ScanHost host{table, view, ports_.options, boxes, {}};
-      runScanJob(host);
+      runScanJobOnPaths(paths, host);
       postToUiThread([this] { scanThreadDone(); });
     }).detach();
   } catch (const std::system_error&) {
@@ -50,7 +55,7 @@ void ScanLauncher::closeProgressRequested() {
 
 void ScanLauncher::scanThreadDone() {
   if (finishedHook_) finishedHook_();
-  if (const std::optional<Text> next = turns_.next()) {
+  if (const std::optional<TextList> next = turns_.next()) {
     launch(*next);
     return;
   }

@@ -9,6 +9,7 @@
 #include "base/result_table.h"
 #include "base/scan_ports.h"
 #include "base/text.h"
+#include "base/text_list.h"
 
 namespace tessvar::win32 {
 
@@ -32,6 +33,8 @@ class ScanLauncher {
 
   // Starts a scan of `pathList` (a PathListText), or queues it behind the running one.
   void startScanJob(const Text& pathList);
+  // Starts a scan of `paths`, or queues it behind the running one; a path may hold any byte.
+  void startScanJob(const TextList& paths);
   // A scan asked for the progress window to close: it closes unless another scan waits.
   void closeProgressRequested();
   // True while no scan runs and none waits.
@@ -44,7 +47,7 @@ class ScanLauncher {
   void setBusyHook(std::function<void(bool busy)> hook) { busyHook_ = std::move(hook); }
 
  private:
-  void launch(const Text& pathList);
+  void launch(const TextList& paths);
   void scanThreadDone();
 
   ScanPorts ports_;

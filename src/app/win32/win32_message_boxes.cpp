@@ -1,5 +1,9 @@
 #include "app/win32/win32_message_boxes.h"
 
+#include <cstdlib>
+
+#include "app/common/box_text_fit.h"
+
 namespace tessvar::win32 {
 namespace {
 
@@ -16,21 +20,36 @@ MessageBoxTimeoutA boundMessageBoxTimeout() {
   return routine;
 }
 
+// `text` cut to the lines the work area can show: a taller box would put its button out of
+// reach.
+Text fittingScreen(const Text& text) {
+  RECT work{0, 0, 1024, 768};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  NONCLIENTMETRICSA metrics{};
+  metrics.cbSize = sizeof metrics;
+  int lineHeight = 16;
+  if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+    lineHeight = std::abs(static_cast<int>(metrics.lfMessageFont.lfHeight)) + 4;
+  }
+  return fitBoxTextToLines(text, boxLinesForScreen(work.bottom - work.top, lineHeight));
+}
+
 }  // namespace
 
 void Win32MessageBoxes::showBox(const Text& text, std::uint32_t flags, const Text& title,
                                 BoxOwner owner) {
-  MessageBoxA(ownerWindow(owner), text.c_str(), title.c_str(), flags);
+  MessageBoxA(ownerWindow(owner), fittingScreen(text).c_str(), title.c_str(), flags);
 }
 
 std::int32_t Win32MessageBoxes::showTimedBox(const Text& text, std::uint32_t flags,
                                              const Text& title, BoxOwner owner,
                                              std::int32_t timeoutMs) {
   const MessageBoxTimeoutA timed = boundMessageBoxTimeout();
+  const Text shown = fittingScreen(text);
   const int pressed = timed != nullptr
-                          ? timed(ownerWindow(owner), text.c_str(), title.c_str(), flags, 0,
+                          ? timed(ownerWindow(owner), shown.c_str(), title.c_str(), flags, 0,
                                   static_cast<DWORD>(timeoutMs))
-                          : MessageBoxA(ownerWindow(owner), text.c_str(), title.c_str(), flags);
+                          : MessageBoxA(ownerWindow(owner), shown.c_str(), title.c_str(), flags);
   return pressed - 1;
 }
 
