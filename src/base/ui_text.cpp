@@ -111,6 +111,9 @@ constexpr std::array<UiTextEntry, kCount> kEntries = {{
     {UiText::NotScannedSuffix, "个路径未检测"},
     {UiText::LogPartRemoved, "没有写完的日志文件已删除。"},
     {UiText::LogPartLeft, "没有写完的日志文件无法删除，请手动删除。"},
+    {UiText::BoxTextCut, "…"},
+    {UiText::ChosenNameUnknown, "无法确定所选文件在磁盘上的名称，没有检测：\r\n"},
+    {UiText::DroppedNamesUnusable, "以下文件的路径无法交给检测，没有检测：\r\n"},
 }};
 
 constexpr bool everyIdOnceInOrder() {

@@ -94,6 +94,9 @@ enum class UiText {
   NotScannedSuffix,
   LogPartRemoved,
   LogPartLeft,
+  BoxTextCut,
+  ChosenNameUnknown,
+  DroppedNamesUnusable,
   Count
 };
 

@@ -2,21 +2,21 @@
 
 namespace tessvar {
 
-bool ScanTurns::startOrWait(const Text& pathList) {
+bool ScanTurns::startOrWait(const TextList& paths) {
   if (running_) {
-    waiting_.push_back(pathList);
+    waiting_.push_back(paths);
     return false;
   }
   running_ = true;
   return true;
 }
 
-std::optional<Text> ScanTurns::next() {
+std::optional<TextList> ScanTurns::next() {
   running_ = !waiting_.empty();
   if (!running_) return std::nullopt;
-  Text pathList = std::move(waiting_.front());
+  TextList paths = std::move(waiting_.front());
   waiting_.pop_front();
-  return pathList;
+  return paths;
 }
 
 }  // namespace tessvar

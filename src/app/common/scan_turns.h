@@ -6,19 +6,19 @@
 #include <deque>
 #include <optional>
 
-#include "base/text.h"
+#include "base/text_list.h"
 
 namespace tessvar {
 
 // The GUI thread's book of the running scan and those that wait. GUI thread.
 class ScanTurns {
  public:
-  // True when the scan of `pathList` starts now (it is then the running one); otherwise it
+  // True when the scan of `paths` starts now (it is then the running one); otherwise it
   // waits behind the running one.
-  bool startOrWait(const Text& pathList);
-  // The running scan has ended (or could not start): the path list whose scan starts next, if
-  // one waits; it is then the running one.
-  std::optional<Text> next();
+  bool startOrWait(const TextList& paths);
+  // The running scan has ended (or could not start): the paths whose scan starts next, if
+  // some wait; they are then the running scan's.
+  std::optional<TextList> next();
   // No scan waits: the progress window may close when the running one asks.
   bool nothingWaits() const { return waiting_.empty(); }
   // No scan runs and none waits.
@@ -27,7 +27,7 @@ class ScanTurns {
   std::size_t waitingCount() const { return waiting_.size(); }
 
  private:
-  std::deque<Text> waiting_;
+  std::deque<TextList> waiting_;
   bool running_ = false;
 };
 
