@@ -1,6 +1,8 @@
 // Message boxes on Qt: plain text, icons, who they block, and the box that closes itself.
 
 #include <QApplication>
+#include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include "app/qt/qt_message_boxes.h"
@@ -79,6 +81,36 @@ TEST(QtMessageBoxesTest, TimedBoxClosesItselfAndBlocksNothing) {
   SeenBox seen;
   answerNextBox(seen);
   EXPECT_EQ(boxes.showTimedBox("press OK", kBoxIconInformation, "t", BoxOwner::None, 60000), 0);
+}
+
+// The confirmation after copying 2,000 rows lists every row; the box must still fit the screen
+// with its button on it, its text starting as given and ending in the cut mark.
+TEST(QtMessageBoxesTest, ABoxTallerThanTheScreenKeepsItsButtonOnTheScreen) {
+  qt::QtMessageBoxes boxes;
+  Text text = "复制完成: \r\n";
+  for (int row = 0; row < 2000; ++row) text += "/tmp/文件 " + std::to_string(row) + ".txt\r\n";
+  QRect screen;
+  QRect boxFrame;
+  QRect button;
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    waitFor([] { return visibleMessageBox() != nullptr; }, 5000);
+    QMessageBox* box = visibleMessageBox();
+    if (box == nullptr) return;
+    QApplication::processEvents();
+    screen = box->screen()->availableGeometry();
+    boxFrame = box->frameGeometry();
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
+    button = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+    shown = box->text();
+    ok->click();
+  });
+  boxes.showBox(text, kBoxIconInformation, "已复制", BoxOwner::None);
+  EXPECT_LE(boxFrame.height(), screen.height());
+  EXPECT_TRUE(screen.contains(button))
+      << "button at " << button.y() << ", screen " << screen.height() << " tall";
+  EXPECT_TRUE(shown.startsWith(qt::toQString("复制完成: \r\n/tmp/文件 0.txt")));
+  EXPECT_TRUE(shown.endsWith(qt::uiQString(UiText::BoxTextCut)));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QStandardPaths>
 
@@ -16,8 +17,10 @@
 #include "app/qt/about_window.h"
 #include "app/qt/control_names.h"
 #include "app/qt/drawn_icons.h"
+#include "app/qt/dropped_paths.h"
 #include "app/qt/path_list_text.h"
 #include "app/qt/qtext.h"
+#include "app/qt/raw_path.h"
 #include "app/qt/window_placement.h"
 #include "base/exit.h"
 #include "results/sort.h"
@@ -96,6 +99,8 @@ MainWindow::MainWindow(GuiBridge& bridge, MessageBoxes& boxes, Clipboard& clipbo
 
   onMainWindowResized(width(), height());
   enableFileDrop();
+  // A second batch dropped on the progress window joins the queue of scans.
+  new FileDropTaker(*progress_, [this](const TextList& paths) { onPathsDropped(paths); });
 }
 
 MainWindow::~MainWindow() = default;
@@ -185,6 +190,8 @@ void MainWindow::showCentred() {
 
 void MainWindow::onFilesDropped(const Text& pathList) { launcher_->startScanJob(pathList); }
 
+void MainWindow::onPathsDropped(const TextList& paths) { launcher_->startScanJob(paths); }
+
 QString MainWindow::openDialogFolder() {
   const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
   if (!desktop.isEmpty() && QDir(desktop).exists()) return desktop;
@@ -198,7 +205,11 @@ std::optional<Text> MainWindow::pickOneFile(QWidget* owner, const QString& folde
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;
-  return localPathText(chosen.front());
+  // Qt gives the name as text; the scan needs the bytes on disk.
+  if (std::optional<Text> path = rawPathFor(chosen.front())) return path;
+  QMessageBox::critical(owner, uiQString(UiText::TitleHint),
+                        uiQString(UiText::ChosenNameUnknown) + chosen.front());
+  return std::nullopt;
 }
 
 void MainWindow::onOpenFileButton() {
@@ -254,20 +265,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   requestClose();
 }
 
-void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-  if (event->mimeData()->hasUrls() && !localPaths(event->mimeData()->urls()).empty()) {
-    event->acceptProposedAction();
-  }
-}
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) { acceptFilesAsCopy(*event); }
 
-void MainWindow::dragMoveEvent(QDragMoveEvent* event) { event->acceptProposedAction(); }
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) { acceptFilesAsCopy(*event); }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-  if (!event->mimeData()->hasUrls()) return;
-  const std::vector<Text> paths = localPaths(event->mimeData()->urls());
-  if (paths.empty()) return;
-  event->acceptProposedAction();
-  onFilesDropped(pathListText(paths));
+  if (acceptFilesAsCopy(*event)) onPathsDropped(droppedPaths(*event->mimeData()));
 }
 
 }  // namespace tessvar::qt

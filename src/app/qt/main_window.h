@@ -48,6 +48,8 @@ class MainWindow final : public QWidget {
 
   // The handlers. GUI thread.
   void onFilesDropped(const Text& pathList);
+  // The paths of a drop, each whole (a name may hold any byte), queued as one scan. GUI thread.
+  void onPathsDropped(const TextList& paths);
   void onOpenFileButton();
   void onToolbarButton(int index);
   void onMainWindowResized(int clientWidth, int clientHeight);

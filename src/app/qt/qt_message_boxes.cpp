@@ -1,9 +1,13 @@
 #include "app/qt/qt_message_boxes.h"
 
 #include <QEventLoop>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 
+#include "app/common/box_text_fit.h"
 #include "app/qt/qtext.h"
 
 namespace tessvar::qt {
@@ -35,7 +39,11 @@ int QtMessageBoxes::runBox(const Text& text, std::uint32_t flags, const Text& ti
   QMessageBox box(iconOf(flags), toQString(title), QString(), QMessageBox::Ok, parent);
   // A file name such as "<b>x" must show as it is, never as markup.
   box.setTextFormat(Qt::PlainText);
-  box.setText(toQString(text));
+  // A text taller than the screen would push the button out of reach.
+  const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+  const int screenHeight = screen != nullptr ? screen->availableGeometry().height() : 768;
+  const std::size_t lines = boxLinesForScreen(screenHeight, QFontMetrics(box.font()).lineSpacing());
+  box.setText(toQString(fitBoxTextToLines(text, lines)));
   const bool blocksProgram = (flags & (kBoxTaskModal | kBoxSystemModal)) != 0;
   if (blocksProgram) {
     box.setWindowModality(Qt::ApplicationModal);

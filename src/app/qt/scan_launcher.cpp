@@ -4,19 +4,20 @@
 #include <thread>
 
 #include "app/common/bridged_ports.h"
+#include "app/common/path_list_text.h"
 #include "base/ui_text.h"
 #include "scan/scan_job.h"
 #include "scan/scan_slots.h"
 
 namespace tessvar::qt {
-void ScanLauncher::runScanThread(GuiBridge& bridge, GuiScanPorts ports,
+void ScanLauncher::runScanThread(GuiBridge& bridge, GuiScanPorts ports, TextList paths,
                                  QPointer<ScanLauncher> launcher) {
   BridgedResultTable table(bridge.queue(), ports.table);
   BridgedScanView view(bridge.queue(), ports.view);
   BridgedMessageBoxes boxes(bridge.queue(), ports.boxes,
                             BridgedMessageBoxes::TaskModal::DropForWindowlessCaller);
   ScanHost host{table, view, ports.options, boxes, {}};
-  runScanJob(host);
+  runScanJobOnPaths(paths, host);
   bridge.post([launcher] {
     if (launcher) launcher->scanThreadDone();
   });
@@ -26,16 +27,21 @@ ScanLauncher::ScanLauncher(GuiBridge& bridge, GuiScanPorts ports, ProgressWindow
     : bridge_(bridge), ports_(ports), progress_(progress) {}
 
 void ScanLauncher::startScanJob(const Text& pathList) {
-  if (turns_.startOrWait(pathList)) launch(pathList);
+  startScanJob(splitText(pathList, kLineEnd));
 }
 
-void ScanLauncher::launch(const Text& pathList) {
-  setPendingPathList(pathList);
+void ScanLauncher::startScanJob(const TextList& paths) {
+  if (turns_.startOrWait(paths)) launch(paths);
+}
+
+void ScanLauncher::launch(const TextList& paths) {
+  // The scan takes the list itself: a name holding CR LF would not survive the joined text.
+  setPendingPathList(pathListText(paths.items()));
   progress_.open();
   bridge_.setPolling(true);
   emit scanStarted();
   try {
-    std::thread(&ScanLauncher::runScanThread, std::ref(bridge_), ports_,
+    std::thread(&ScanLauncher::runScanThread, std::ref(bridge_), ports_, paths,
                 QPointer<ScanLauncher>(this))
         .detach();
   } catch (const std::system_error&) {
@@ -52,7 +58,7 @@ void ScanLauncher::closeProgressRequested() {
 
 void ScanLauncher::scanThreadDone() {
   emit scanFinished();
-  if (const std::optional<Text> next = turns_.next()) {
+  if (const std::optional<TextList> next = turns_.next()) {
     launch(*next);
     return;
   }

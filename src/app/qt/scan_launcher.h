@@ -12,6 +12,7 @@
 #include "base/result_table.h"
 #include "base/scan_ports.h"
 #include "base/text.h"
+#include "base/text_list.h"
 
 namespace tessvar::qt {
 
@@ -34,6 +35,8 @@ class ScanLauncher final : public QObject {
 
   // Starts a scan of `pathList` (a PathListText), or queues it behind the running one.
   void startScanJob(const Text& pathList);
+  // Starts a scan of `paths`, or queues it behind the running one; a path may hold any byte.
+  void startScanJob(const TextList& paths);
   // A scan asked for the progress window to close: it closes unless another scan waits.
   void closeProgressRequested();
   // True while no scan runs and none waits.
@@ -50,10 +53,11 @@ class ScanLauncher final : public QObject {
   void allScansFinished();
 
  private:
-  // The scan thread's work: runScanJob through the bridge, then scanThreadDone on the GUI
-  // thread. Scan thread.
-  static void runScanThread(GuiBridge& bridge, GuiScanPorts ports, QPointer<ScanLauncher> launcher);
-  void launch(const Text& pathList);
+  // The scan thread's work: the scan of `paths` through the bridge, then scanThreadDone on the
+  // GUI thread. Scan thread.
+  static void runScanThread(GuiBridge& bridge, GuiScanPorts ports, TextList paths,
+                            QPointer<ScanLauncher> launcher);
+  void launch(const TextList& paths);
   void scanThreadDone();
 
   GuiBridge& bridge_;
