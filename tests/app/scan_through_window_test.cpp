@@ -110,6 +110,22 @@ TEST_F(ScanThroughWindowTest, ASecondDropWaitsItsTurnAndTheProgressWindowStaysUp
   EXPECT_FALSE(window->progressWindow().isVisible());
 }
 
+// The progress window covers the middle of the main window during a scan: a batch dropped on
+// it joins the queue instead of being lost.
+TEST_F(ScanThroughWindowTest, ADropOnTheProgressWindowJoinsTheQueue) {
+  const std::vector<std::string> paths = writeFiles({5000, 6000});
+  Text first;
+  for (int i = 0; i < 50; ++i) first += paths[0] + "\r\n";
+  window->onFilesDropped(first);
+  ASSERT_TRUE(window->progressWindow().isVisible());
+  dropOnWindow(window->progressWindow(), QPoint(200, 60), {paths[1]});
+  EXPECT_EQ(window->launcher().waitingCount(), 1u);
+  ASSERT_TRUE(waitFor([this] { return window->launcher().idle(); }));
+  bridge.runQueued();
+  ASSERT_EQ(window->table().rowCount(), 51);
+  EXPECT_EQ(shownCell(50, 6), paths[1]);
+}
+
 TEST_F(ScanThroughWindowTest, EscClosesTheProgressWindowAndTheNextScanOpensItAgain) {
   const std::vector<std::string> paths = writeFiles({100});
   Text many;
