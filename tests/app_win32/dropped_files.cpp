@@ -6,32 +6,31 @@
 
 namespace tessvar::win32::testing {
 
-DroppedFiles::DroppedFiles(const std::vector<std::string>& paths) {
+namespace {
+
+// DROPFILES followed by each path with its terminating zero, and one more zero.
+template <typename Char>
+std::vector<char> dropBlock(const std::vector<std::basic_string<Char>>& paths) {
   DROPFILES header{};
   header.pFiles = sizeof header;
-  header.fWide = FALSE;
-  block_.resize(sizeof header);
-  std::memcpy(block_.data(), &header, sizeof header);
-  for (const std::string& path : paths) {
-    block_.insert(block_.end(), path.begin(), path.end());
-    block_.push_back('\0');
-  }
-  block_.push_back('\0');
+  header.fWide = sizeof(Char) > 1 ? TRUE : FALSE;
+  std::vector<char> block(sizeof header);
+  std::memcpy(block.data(), &header, sizeof header);
+  const auto append = [&block](const Char* text, std::size_t count) {
+    const auto* bytes = reinterpret_cast<const char*>(text);
+    block.insert(block.end(), bytes, bytes + count * sizeof(Char));
+  };
+  const Char zero[1] = {0};
+  for (const auto& path : paths) append(path.c_str(), path.size() + 1);
+  append(zero, 1);
+  return block;
 }
 
-DroppedFiles::DroppedFiles(const std::vector<std::wstring>& paths) {
-  DROPFILES header{};
-  header.pFiles = sizeof header;
-  header.fWide = TRUE;
-  block_.resize(sizeof header);
-  std::memcpy(block_.data(), &header, sizeof header);
-  const auto append = [this](const wchar_t* text, std::size_t count) {
-    const auto* bytes = reinterpret_cast<const char*>(text);
-    block_.insert(block_.end(), bytes, bytes + count * sizeof(wchar_t));
-  };
-  for (const std::wstring& path : paths) append(path.c_str(), path.size() + 1);
-  append(L"", 1);
-}
+}  // namespace
+
+DroppedFiles::DroppedFiles(const std::vector<std::string>& paths) : block_(dropBlock(paths)) {}
+
+DroppedFiles::DroppedFiles(const std::vector<std::wstring>& paths) : block_(dropBlock(paths)) {}
 
 HRESULT DroppedFiles::QueryInterface(REFIID iid, void** object) {
   if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDataObject)) {
