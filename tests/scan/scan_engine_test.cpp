@@ -228,8 +228,9 @@ TEST(ScanEngineTest, FileThatChangesOrFailsWhileReadGetsNoDigest) {
   };
   // A big file is read alone in chunks; a small one whole, in a batch with others.
   for (const ChangeCase& c : cases) {
-    for (const auto& [workers, size] : {std::pair{1, 4 * kMiB}, std::pair{2, 4 * kMiB},
-                                        std::pair{1, 10 * 1024L}, std::pair{2, 10 * 1024L}}) {
+    for (const auto& [workers, size] :
+         {std::pair{1, 4 * kMiB}, std::pair{2, 4 * kMiB}, std::pair{1, std::int64_t{10 * 1024}},
+          std::pair{2, std::int64_t{10 * 1024}}}) {
       SCOPED_TRACE(std::string(c.name) + " with " + std::to_string(workers) + " threads, " +
                    std::to_string(size) + " bytes");
       TempDir dir;

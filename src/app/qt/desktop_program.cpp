@@ -3,7 +3,6 @@
 #include <QApplication>
 
 #include "app/common/bridged_ports.h"
-#include "app/common/path_list_text.h"
 #include "app/qt/command_line_files.h"
 #include "app/qt/gui_bridge.h"
 #include "app/qt/main_window.h"
@@ -34,8 +33,8 @@ void runDesktopProgram(int argc, char** argv, const std::function<void(MainWindo
   boxes.setMainWindow(&window);
   window.showCentred();
   // Files named on the command line ("Open with" of a file manager) take a drop's road.
-  if (const std::vector<Text> files = commandLineFiles(argc, argv); !files.empty()) {
-    window.onFilesDropped(pathListText(files));
+  if (std::vector<Text> files = commandLineFiles(argc, argv); !files.empty()) {
+    window.onPathsDropped(TextList(std::move(files)));
   }
   if (afterShow) afterShow(window);
 

@@ -1,7 +1,7 @@
 #include "app/win32/desktop_program.h"
 
-#include "app/common/path_list_text.h"
 #include "app/win32/command_line_files.h"
+#include "app/win32/drop_target.h"
 #include "app/win32/main_window.h"
 #include "app/win32/ui_thread.h"
 #include "app/win32/win32_clipboard.h"
@@ -11,7 +11,6 @@
 #include "base/fault.h"
 #include "base/fault_report.h"
 #include "base/message_box.h"
-#include "base/ui_text.h"
 #include "scan/scan_slots.h"
 
 namespace tessvar::win32 {
@@ -28,21 +27,11 @@ void runDesktopProgram(HINSTANCE instance, const std::function<void(MainWindow&)
   static MainWindow window(instance, boxes, clipboard);
   boxes.setMainWindow(window.window());
   window.showCentred();
-  // Files named on the command line (Send To, "Open with") take a drop's road.
-  const CommandLineFiles files = commandLineFiles(GetCommandLineW());
-  if (!files.paths.empty()) window.onFilesDropped(pathListText(files.paths));
-  // A name with neither an exact nor a short ANSI form cannot be opened: say so, once the loop
-  // runs, rather than pass it over unseen.
-  if (!files.unusable.empty()) {
-    Text text;
-    for (const Text& name : files.unusable) {
-      text += uiText(UiText::OpenFailedPrefix) + name + uiText(UiText::OpenFailedSuffix) +
-              Text(kLineEnd);
-    }
-    postToUiThread([text] {
-      showMessageBox(boxes, text, kBoxIconError, uiText(UiText::TitleHint), BoxOwner::MainWindow);
-    });
-  }
+  // Files named on the command line (Send To, "Open with") take a drop's road, with its box
+  // for names that have no ANSI path.
+  CommandLineFiles files = commandLineFiles(GetCommandLineW());
+  const DroppedFileList dropped{TextList(std::move(files.paths)), std::move(files.unusable)};
+  if (!dropped.empty()) window.onFilesDropped(dropped);
   if (afterShow) afterShow(window);
   window.runMessageLoop();
   // The loop ends only through exitProgram; should it end otherwise, end as the close box does.
