@@ -138,7 +138,8 @@ int main() {
   HWND textView = nullptr;
   std::string text;
   // The scan writes the text view once, at its end; an empty view after the wait is a failure.
-  for (int waited = 0; waited < 60000 && text.empty(); waited += 100) {
+  // The wait is long because a loaded machine running Wine can take many seconds per start.
+  for (int waited = 0; waited < 150000 && text.empty(); waited += 100) {
     Sleep(100);
     if (found.window == nullptr) EnumWindows(findMainWindow, reinterpret_cast<LPARAM>(&found));
     if (found.window != nullptr && textView == nullptr)
