@@ -152,7 +152,8 @@ int main(int argc, char** argv) {
   }
   const std::string mode = argv[1];
   std::vector<std::string> args(argv + 2, argv + argc);
-  runDesktopProgram(argc, argv, [mode, args](MainWindow& window) {
+  // The program gets its own name only: the driver's words are no files for it to scan.
+  runDesktopProgram(1, argv, [mode, args](MainWindow& window) {
     window.setCloseHandler([] {});
     QTimer::singleShot(0, &window, [&window, mode, args] {
       if (mode == "screenshot" && args.size() >= 2) {
