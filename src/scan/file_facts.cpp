@@ -45,4 +45,11 @@ std::int64_t queryFileSize(const Text& path) { return queryFileFacts(path).size;
 
 LocalDateTime queryModifiedTime(const Text& path) { return queryFileFacts(path).modified; }
 
+const char* skipReason(const FileFacts& facts) {
+  if (facts.attributes < 0) return "vanished before it was read";
+  if ((facts.attributes & kAttributeDirectory) != 0) return "is a folder";
+  if (!facts.regularFile) return "not a regular file";
+  return nullptr;
+}
+
 }  // namespace tessvar

@@ -44,6 +44,10 @@ struct FileFacts {
 // The facts of `path` (symbolic links followed). Any thread.
 FileFacts queryFileFacts(const Text& path);
 
+// Why a path with these facts gets no row ("vanished before it was read", "is a folder", "not a
+// regular file"), or null for a file to scan. Any thread.
+const char* skipReason(const FileFacts& facts);
+
 // The state of the file at `path` now (symbolic links followed), or nothing when it cannot
 // be looked up. Any thread.
 std::optional<FileState> queryFileState(const Text& path);

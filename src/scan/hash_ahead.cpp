@@ -20,11 +20,6 @@ constexpr std::size_t kAllChunks = 16 * 1024 * 1024;
 // A change of 3 MiB of progress wakes the scan's thread; smaller steps cannot move a bar.
 constexpr std::int64_t kProgressStep = 3 * 1024 * 1024;
 
-bool getsRow(const FileFacts& facts) {
-  return facts.regularFile && facts.attributes >= 0 &&
-         (facts.attributes & kAttributeDirectory) == 0;
-}
-
 }  // namespace
 
 std::int32_t HashAhead::workerCount(std::int32_t requested) {
@@ -89,7 +84,7 @@ bool HashAhead::claim(std::int32_t& i, bool wait) {
 PathResult HashAhead::publishFacts(std::int32_t i, DigestsWanted wanted) {
   PathResult result;
   result.facts = queryFileFacts(paths_.item(i));
-  result.scanned = getsRow(result.facts);
+  result.scanned = skipReason(result.facts) == nullptr;
   {
     std::lock_guard lock(mutex_);
     Slot& slot = slotOf(i);

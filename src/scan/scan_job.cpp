@@ -148,13 +148,6 @@ class ScanRun {
     }
   }
 
-  // Why a path gets no row.
-  static const char* skipReason(const FileFacts& facts) {
-    if (facts.attributes < 0) return "vanished before it was read";
-    if ((facts.attributes & kAttributeDirectory) != 0) return "is a folder";
-    return "not a regular file";
-  }
-
   RowKey addRow(const Text& path, const FileFacts& facts) {
     const Text name = fileNameFromPath(path);
     const Text time = formatModifiedTime(facts.modified);
