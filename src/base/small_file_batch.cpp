@@ -28,8 +28,9 @@ SmallFileBatch::~SmallFileBatch() { closeRing(ring_); }
 
 std::span<const SmallFileRead> SmallFileBatch::read(std::span<const Text> paths) {
   results_.assign(paths.size(), SmallFileRead{});
-  if (arena_.size() < paths.size() * (maxFileSize_ + 1)) {
-    arena_.resize(paths.size() * (maxFileSize_ + 1));
+  if (arenaFiles_ < paths.size()) {
+    arena_ = std::make_unique_for_overwrite<char[]>(paths.size() * (maxFileSize_ + 1));
+    arenaFiles_ = paths.size();
   }
   for (std::size_t first = 0; first < paths.size(); first += kRingSlots) {
     const std::size_t count = std::min(kRingSlots, paths.size() - first);
@@ -37,6 +38,15 @@ std::span<const SmallFileRead> SmallFileBatch::read(std::span<const Text> paths)
     for (std::size_t i = first; i < first + count; ++i) readPlain(paths[i], i);
   }
   return results_;
+}
+
+std::span<const PathLook> SmallFileBatch::lookAll(std::span<const Text> paths) {
+  looks_.assign(paths.size(), PathLook{});
+  for (std::size_t first = 0; first < paths.size(); first += kRingSlots) {
+    const std::size_t count = std::min(kRingSlots, paths.size() - first);
+    if (ring_ == nullptr || !lookWithRing(paths, first, count)) return {};
+  }
+  return looks_;
 }
 
 void SmallFileBatch::readPlain(const Text& path, std::size_t index) {

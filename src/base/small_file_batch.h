@@ -4,6 +4,8 @@
 // a sandbox refuses io_uring, the plain calls one file at a time.
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -28,6 +30,19 @@ struct SmallFileRead {
   std::optional<FileState> stateAfter = std::nullopt;
 };
 
+// What one look at a path found (links followed): the fields its facts are made of.
+struct PathLook {
+  int error = 0;  // 0, or the system's error number when the path could not be looked at
+  std::uint32_t mode = 0;
+  std::uint32_t user = 0;
+  std::uint32_t group = 0;
+  std::int64_t size = 0;
+  std::int64_t modifiedSeconds = 0;
+  std::int32_t modifiedNanoseconds = 0;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+};
+
 enum class BatchReading {
   fastest,     // io_uring where the kernel grants it, else the plain calls
   plainCalls,  // the plain calls only (also when TESSVAR_IO_URING=off is set)
@@ -46,6 +61,10 @@ class SmallFileBatch {
   // Reads every file of `paths` (system code page), results in the same order. The thread that
   // owns the batch.
   std::span<const SmallFileRead> read(std::span<const Text> paths);
+  // Looks at every path of `paths`, results in the same order, with one submission per batch
+  // where the batch has a ring; empty where it has none (the caller then looks itself). The
+  // thread that owns the batch.
+  std::span<const PathLook> lookAll(std::span<const Text> paths);
   // True while the batch reads through io_uring. The owning thread.
   bool usesIoUring() const { return ring_ != nullptr; }
   // How many files so far went through the plain calls: all of them without a ring, else those
@@ -60,16 +79,21 @@ class SmallFileBatch {
   // closed), closes it.
   static Ring* openRing(std::size_t slots);
   bool readWithRing(std::span<const Text> paths, std::size_t first, std::size_t count);
+  bool lookWithRing(std::span<const Text> paths, std::size_t first, std::size_t count);
   static void closeRing(Ring* ring);
 
   // The plain calls for file `index`: open, read to the end, close.
   void readPlain(const Text& path, std::size_t index);
-  char* bufferOf(std::size_t index) { return arena_.data() + index * (maxFileSize_ + 1); }
+  char* bufferOf(std::size_t index) { return arena_.get() + index * (maxFileSize_ + 1); }
 
   std::size_t maxFileSize_;
   Ring* ring_ = nullptr;
-  std::vector<char> arena_;  // maxFileSize_ + 1 bytes per file of the current batch
+  // maxFileSize_ + 1 bytes per file of the current batch, left unfilled: a file's page is
+  // touched only when a read writes it.
+  std::unique_ptr<char[]> arena_;
+  std::size_t arenaFiles_ = 0;
   std::vector<SmallFileRead> results_;
+  std::vector<PathLook> looks_;
   std::size_t plainCallFiles_ = 0;
 };
 

@@ -7,6 +7,7 @@
 
 #include "base/code_page.h"
 #include "base/read_only_file.h"
+#include "base/small_file_batch.h"
 #include "base/text.h"
 
 namespace tessvar {
@@ -43,6 +44,10 @@ struct FileFacts {
 
 // The facts of `path` (symbolic links followed). Any thread.
 FileFacts queryFileFacts(const Text& path);
+
+// The facts of `path` from what a batch's look at it found (SmallFileBatch::lookAll); where
+// batches cannot look (Windows), the path is looked at again. Any thread.
+FileFacts factsFromLook(const Text& path, const PathLook& look);
 
 // Why a path with these facts gets no row ("vanished before it was read", "is a folder", "not a
 // regular file"), or null for a file to scan. Any thread.

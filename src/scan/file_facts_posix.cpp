@@ -54,18 +54,38 @@ LocalDateTime localTimeOf(time_t seconds) {
           parts.tm_hour,        parts.tm_min,     parts.tm_sec};
 }
 
-}  // namespace
-
-FileFacts queryFileFacts(const Text& path) {
+// The facts of `path` as `st` describes it.
+FileFacts factsOf(const Text& path, const struct stat& st) {
   FileFacts facts;
-  struct stat st {};
-  if (path.empty() || ::stat(path.c_str(), &st) != 0) return facts;
   facts.attributes = attributesOf(path, st);
   facts.regularFile = S_ISREG(st.st_mode);
   facts.size = static_cast<std::int64_t>(st.st_size);
   facts.modified = localTimeOf(st.st_mtim.tv_sec);
   facts.state = fileStateOf(st);
   return facts;
+}
+
+}  // namespace
+
+FileFacts queryFileFacts(const Text& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return FileFacts{};
+  return factsOf(path, st);
+}
+
+FileFacts factsFromLook(const Text& path, const PathLook& look) {
+  FileFacts facts;
+  if (path.empty() || look.error != 0) return facts;
+  struct stat st {};
+  st.st_mode = look.mode;
+  st.st_uid = look.user;
+  st.st_gid = look.group;
+  st.st_size = look.size;
+  st.st_mtim.tv_sec = look.modifiedSeconds;
+  st.st_mtim.tv_nsec = look.modifiedNanoseconds;
+  st.st_dev = look.device;
+  st.st_ino = look.inode;
+  return factsOf(path, st);
 }
 
 std::optional<FileState> queryFileState(const Text& path) {

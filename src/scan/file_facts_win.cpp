@@ -20,6 +20,8 @@ constexpr std::int32_t kKeptAttributes = 1 | 2 | 4 | 16 | 32;
 
 }  // namespace
 
+FileFacts factsFromLook(const Text& path, const PathLook&) { return queryFileFacts(path); }
+
 FileFacts queryFileFacts(const Text& path) {
   FileFacts facts;
   if (path.empty()) return facts;

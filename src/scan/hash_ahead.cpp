@@ -20,6 +20,40 @@ constexpr std::size_t kAllChunks = 16 * 1024 * 1024;
 // A change of 3 MiB of progress wakes the scan's thread; smaller steps cannot move a bar.
 constexpr std::int64_t kProgressStep = 3 * 1024 * 1024;
 
+// The facts of the paths a hashing thread is about to take: the next run's worth looked at with
+// one submission where the batch can, else one path at a time. A look taken a little early is
+// still taken before the open, which is all the change check needs.
+class FactsLookAhead {
+ public:
+  FactsLookAhead(const TextList& paths, SmallFileBatch& batch) : paths_(paths), batch_(batch) {}
+
+  FileFacts factsOf(std::int32_t i) {
+    if (!batch_.usesIoUring()) return queryFileFacts(paths_.item(i));
+    if (i < first_ || i >= first_ + static_cast<std::int32_t>(facts_.size())) lookFrom(i);
+    if (i < first_ || i >= first_ + static_cast<std::int32_t>(facts_.size())) {
+      return queryFileFacts(paths_.item(i));
+    }
+    return facts_[static_cast<std::size_t>(i - first_)];
+  }
+
+ private:
+  void lookFrom(std::int32_t i) {
+    const auto count = std::min<std::size_t>(HashAhead::kSmallFileRun,
+                                             static_cast<std::size_t>(paths_.count() - i + 1));
+    const std::span<const Text> some(paths_.items().data() + (i - 1), count);
+    const std::span<const PathLook> looks = batch_.lookAll(some);
+    facts_.clear();
+    first_ = i;
+    for (std::size_t k = 0; k < looks.size(); ++k)
+      facts_.push_back(factsFromLook(some[k], looks[k]));
+  }
+
+  const TextList& paths_;
+  SmallFileBatch& batch_;
+  std::int32_t first_ = 0;
+  std::vector<FileFacts> facts_;  // of paths first_, first_ + 1, ...
+};
+
 }  // namespace
 
 std::int32_t HashAhead::workerCount(std::int32_t requested) {
@@ -81,9 +115,9 @@ bool HashAhead::claim(std::int32_t& i, bool wait) {
   return true;
 }
 
-PathResult HashAhead::publishFacts(std::int32_t i, DigestsWanted wanted) {
+PathResult HashAhead::publishFacts(std::int32_t i, const FileFacts& facts, DigestsWanted wanted) {
   PathResult result;
-  result.facts = queryFileFacts(paths_.item(i));
+  result.facts = facts;
   result.scanned = skipReason(result.facts) == nullptr;
   {
     std::lock_guard lock(mutex_);
@@ -137,6 +171,7 @@ FileHash HashAhead::hashAlone(std::int32_t i, const FileFacts& facts, DigestsWan
 void HashAhead::work(std::size_t chunkSize, bool mayUseSecondThread) {
   FileHasher hasher(chunkSize, mayUseSecondThread);
   SmallFileHasher smallFiles;
+  FactsLookAhead lookAhead(paths_, smallFiles.batch());
   std::vector<std::int32_t> run;
   std::vector<Text> runPaths;
   std::vector<FileFacts> runFacts;
@@ -153,7 +188,7 @@ void HashAhead::work(std::size_t chunkSize, bool mayUseSecondThread) {
     PathResult aloneResult;
     std::int32_t i = 0;
     while (run.size() < kSmallFileRun && claim(i, run.empty())) {
-      PathResult result = publishFacts(i, wanted);
+      PathResult result = publishFacts(i, lookAhead.factsOf(i), wanted);
       const bool small = result.facts.size <= kSmallFileSize;
       if (result.scanned && anyWanted && small) {
         run.push_back(i);

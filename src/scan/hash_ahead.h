@@ -68,8 +68,8 @@ class HashAhead {
   // Takes the next path into `i`; false when there is none to take (after waiting for room,
   // when `wait`). A hashing thread.
   bool claim(std::int32_t& i, bool wait);
-  // Takes and shows the facts of path `i`. A hashing thread.
-  PathResult publishFacts(std::int32_t i, DigestsWanted wanted);
+  // Shows `facts`, those of path `i`. A hashing thread.
+  PathResult publishFacts(std::int32_t i, const FileFacts& facts, DigestsWanted wanted);
   // Shows the digests of `paths`, moved out of `hashed`. A hashing thread.
   void publishHashes(std::span<const std::int32_t> paths, std::span<FileHash> hashed);
   // Reads path `i` alone, its progress shown as it goes. A hashing thread.

@@ -9,13 +9,17 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "base/small_file_batch.h"
 #include "support/fault_capture.h"
+#include "support/gbk.h"
 #include "support/temp_dir.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <cerrno>
 #endif
 
 namespace tessvar {
@@ -121,6 +125,46 @@ TEST(FileFactsTest, PlainFileHasNoVersionText) {
   EXPECT_EQ(queryFileVersion(dir.writeFile("plain.txt", "MZ but no more")), "");
   EXPECT_EQ(queryFileVersion(dir.pathOf("missing")), "");
 }
+
+#ifndef _WIN32
+// The reading threads look at many paths with one submission; whatever a path is, the facts so
+// made must be those of a look at it alone, down to the state the change check compares.
+TEST(FileFactsTest, BatchLooksGiveTheFactsOfALookAlone) {
+  TempDir dir;
+  std::vector<Text> paths{
+      dir.writeFile("普通 文件 100% #1.txt", "12345"),
+      dir.writeFile(testing::toGbk("国标码名字.dat"), std::string(70000, 'x')),
+      dir.writeFile(".hidden", ""),
+      dir.writeFile("read-only", "r"),
+      dir.path().string(),
+      dir.pathOf("missing"),
+      dir.pathOf("link"),
+      dir.pathOf("broken link"),
+      dir.pathOf("fifo"),
+  };
+  ASSERT_EQ(::chmod(paths[3].c_str(), 0444), 0);
+  std::filesystem::create_symlink(paths[0], paths[6]);
+  std::filesystem::create_symlink(dir.pathOf("nowhere"), paths[7]);
+  ASSERT_EQ(::mkfifo(paths[8].c_str(), 0600), 0);
+
+  SmallFileBatch batch(64 * 1024);
+  if (!batch.usesIoUring()) GTEST_SKIP() << "io_uring is refused here";
+  const std::span<const PathLook> looks = batch.lookAll(paths);
+  ASSERT_EQ(looks.size(), paths.size());
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    SCOPED_TRACE(paths[i]);
+    const FileFacts alone = queryFileFacts(paths[i]);
+    const FileFacts batched = factsFromLook(paths[i], looks[i]);
+    EXPECT_EQ(batched.attributes, alone.attributes);
+    EXPECT_EQ(batched.regularFile, alone.regularFile);
+    EXPECT_EQ(batched.size, alone.size);
+    EXPECT_EQ(batched.modified, alone.modified);
+    EXPECT_TRUE(batched.state.sameAs(alone.state));
+    EXPECT_EQ(skipReason(batched) == nullptr, skipReason(alone) == nullptr);
+  }
+  EXPECT_EQ(looks[5].error, ENOENT);
+}
+#endif
 
 #ifndef _WIN32
 // Sets the local time zone for one test and restores it afterwards.
