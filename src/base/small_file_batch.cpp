@@ -40,15 +40,6 @@ std::span<const SmallFileRead> SmallFileBatch::read(std::span<const Text> paths)
   return results_;
 }
 
-std::span<const PathLook> SmallFileBatch::lookAll(std::span<const Text> paths) {
-  looks_.assign(paths.size(), PathLook{});
-  for (std::size_t first = 0; first < paths.size(); first += kRingSlots) {
-    const std::size_t count = std::min(kRingSlots, paths.size() - first);
-    if (ring_ == nullptr || !lookWithRing(paths, first, count)) return {};
-  }
-  return looks_;
-}
-
 void SmallFileBatch::readPlain(const Text& path, std::size_t index) {
   ++plainCallFiles_;
   SmallFileRead& result = results_[index];

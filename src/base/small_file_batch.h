@@ -30,19 +30,6 @@ struct SmallFileRead {
   std::optional<FileState> stateAfter = std::nullopt;
 };
 
-// What one look at a path found (links followed): the fields its facts are made of.
-struct PathLook {
-  int error = 0;  // 0, or the system's error number when the path could not be looked at
-  std::uint32_t mode = 0;
-  std::uint32_t user = 0;
-  std::uint32_t group = 0;
-  std::int64_t size = 0;
-  std::int64_t modifiedSeconds = 0;
-  std::int32_t modifiedNanoseconds = 0;
-  std::uint64_t device = 0;
-  std::uint64_t inode = 0;
-};
-
 enum class BatchReading {
   fastest,     // io_uring where the kernel grants it, else the plain calls
   plainCalls,  // the plain calls only (also when TESSVAR_IO_URING=off is set)
@@ -61,10 +48,6 @@ class SmallFileBatch {
   // Reads every file of `paths` (system code page), results in the same order. The thread that
   // owns the batch.
   std::span<const SmallFileRead> read(std::span<const Text> paths);
-  // Looks at every path of `paths`, results in the same order, with one submission per batch
-  // where the batch has a ring; empty where it has none (the caller then looks itself). The
-  // thread that owns the batch.
-  std::span<const PathLook> lookAll(std::span<const Text> paths);
   // True while the batch reads through io_uring. The owning thread.
   bool usesIoUring() const { return ring_ != nullptr; }
   // How many files so far went through the plain calls: all of them without a ring, else those
@@ -79,7 +62,6 @@ class SmallFileBatch {
   // closed), closes it.
   static Ring* openRing(std::size_t slots);
   bool readWithRing(std::span<const Text> paths, std::size_t first, std::size_t count);
-  bool lookWithRing(std::span<const Text> paths, std::size_t first, std::size_t count);
   static void closeRing(Ring* ring);
 
   // The plain calls for file `index`: open, read to the end, close.
@@ -93,7 +75,6 @@ class SmallFileBatch {
   std::unique_ptr<char[]> arena_;
   std::size_t arenaFiles_ = 0;
   std::vector<SmallFileRead> results_;
-  std::vector<PathLook> looks_;
   std::size_t plainCallFiles_ = 0;
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/small_file_batch.h"
+#include "base/uring_reap_posix.h"
 
 namespace tessvar {
 
@@ -27,29 +28,6 @@ struct FileOutcome {
   int open = 0, read = 0, statx = 0;
   struct statx facts {};
 };
-
-// Submits the `expected` entries queued on `ring` and hands each completion's tag and result
-// to `take`; false when the ring failed as a whole, after waiting for whatever the kernel took,
-// which may still write into the caller's buffers until it completes.
-template <typename Take>
-bool submitAndReap(io_uring& ring, unsigned expected, Take take) {
-  int submitted;
-  do {
-    submitted = io_uring_submit_and_wait(&ring, expected);
-  } while (submitted == -EINTR);
-  const unsigned toReap = submitted < 0 ? 0u : static_cast<unsigned>(submitted);
-  for (unsigned seen = 0; seen < toReap; ++seen) {
-    io_uring_cqe* cqe = nullptr;
-    int waited;
-    do {
-      waited = io_uring_wait_cqe(&ring, &cqe);
-    } while (waited == -EINTR);
-    if (waited < 0) return false;
-    take(io_uring_cqe_get_data64(cqe), cqe->res);
-    io_uring_cqe_seen(&ring, cqe);
-  }
-  return toReap == expected;
-}
 
 }  // namespace
 
@@ -153,51 +131,6 @@ bool SmallFileBatch::readWithRing(std::span<const Text> paths, std::size_t first
       // give the same reasons the rest of the program gives.
       readPlain(paths[first + i], first + i);
     }
-  }
-  return true;
-}
-
-}  // namespace tessvar
-
-namespace tessvar {
-
-bool SmallFileBatch::lookWithRing(std::span<const Text> paths, std::size_t first,
-                                  std::size_t count) {
-  io_uring& ring = ring_->ring;
-  std::vector<struct statx> found(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    io_uring_sqe* look = io_uring_get_sqe(&ring);
-    if (look == nullptr) {
-      closeRing(ring_);
-      ring_ = nullptr;
-      return false;
-    }
-    io_uring_prep_statx(
-        look, AT_FDCWD, paths[first + i].c_str(), 0,
-        STATX_TYPE | STATX_MODE | STATX_UID | STATX_GID | STATX_SIZE | STATX_MTIME | STATX_INO,
-        &found[i]);
-    io_uring_sqe_set_data64(look, i);
-  }
-  const bool reaped = submitAndReap(
-      ring, static_cast<unsigned>(count),
-      [&](std::uint64_t tag, int result) { looks_[first + tag].error = result < 0 ? -result : 0; });
-  if (!reaped) {
-    closeRing(ring_);
-    ring_ = nullptr;
-    return false;
-  }
-  for (std::size_t i = 0; i < count; ++i) {
-    PathLook& look = looks_[first + i];
-    if (look.error != 0) continue;
-    const struct statx& st = found[i];
-    look.mode = st.stx_mode;
-    look.user = st.stx_uid;
-    look.group = st.stx_gid;
-    look.size = static_cast<std::int64_t>(st.stx_size);
-    look.modifiedSeconds = st.stx_mtime.tv_sec;
-    look.modifiedNanoseconds = static_cast<std::int32_t>(st.stx_mtime.tv_nsec);
-    look.device = static_cast<std::uint64_t>(makedev(st.stx_dev_major, st.stx_dev_minor));
-    look.inode = st.stx_ino;
   }
   return true;
 }

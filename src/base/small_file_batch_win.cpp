@@ -9,8 +9,6 @@ SmallFileBatch::Ring* SmallFileBatch::openRing(std::size_t) { return nullptr; }
 
 bool SmallFileBatch::readWithRing(std::span<const Text>, std::size_t, std::size_t) { return false; }
 
-bool SmallFileBatch::lookWithRing(std::span<const Text>, std::size_t, std::size_t) { return false; }
-
 void SmallFileBatch::closeRing(Ring*) {}
 
 }  // namespace tessvar

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "base/code_page.h"
+#include "base/path_looks.h"
 #include "base/read_only_file.h"
-#include "base/small_file_batch.h"
 #include "base/text.h"
 
 namespace tessvar {
@@ -45,7 +45,7 @@ struct FileFacts {
 // The facts of `path` (symbolic links followed). Any thread.
 FileFacts queryFileFacts(const Text& path);
 
-// The facts of `path` from what a batch's look at it found (SmallFileBatch::lookAll); where
+// The facts of `path` from what a batch's look at it found (PathLooks); where
 // batches cannot look (Windows), the path is looked at again. Any thread.
 FileFacts factsFromLook(const Text& path, const PathLook& look);
 

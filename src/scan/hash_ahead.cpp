@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/path_looks.h"
 #include "scan/file_facts.h"
 #include "scan/small_file_hasher.h"
 
@@ -21,35 +22,53 @@ constexpr std::size_t kAllChunks = 16 * 1024 * 1024;
 constexpr std::int64_t kProgressStep = 3 * 1024 * 1024;
 
 // The facts of the paths a hashing thread is about to take: the next run's worth looked at with
-// one submission where the batch can, else one path at a time. A look taken a little early is
-// still taken before the open, which is all the change check needs.
+// one submission where the platform can, else one path at a time. A lone thread starts looking
+// at the run after while it reads and hashes this one, as no other thread takes those paths. A
+// look taken a little early is still taken before the open, which is all the change check needs.
 class FactsLookAhead {
  public:
-  FactsLookAhead(const TextList& paths, SmallFileBatch& batch) : paths_(paths), batch_(batch) {}
+  FactsLookAhead(const TextList& paths, bool alone) : paths_(paths), alone_(alone) {}
 
   FileFacts factsOf(std::int32_t i) {
-    if (!batch_.usesIoUring()) return queryFileFacts(paths_.item(i));
-    if (i < first_ || i >= first_ + static_cast<std::int32_t>(facts_.size())) lookFrom(i);
-    if (i < first_ || i >= first_ + static_cast<std::int32_t>(facts_.size())) {
-      return queryFileFacts(paths_.item(i));
+    if (!looks_.available()) return queryFileFacts(paths_.item(i));
+    if (!holds(i)) {
+      if (!looks_.started() || startedFirst_ != i) {
+        if (looks_.started()) looks_.finish();  // paths another thread has taken
+        start(i);
+      }
+      take();
+      if (alone_) start(i + static_cast<std::int32_t>(facts_.size()));
     }
+    if (!holds(i)) return queryFileFacts(paths_.item(i));
     return facts_[static_cast<std::size_t>(i - first_)];
   }
 
  private:
-  void lookFrom(std::int32_t i) {
-    const auto count = std::min<std::size_t>(HashAhead::kSmallFileRun,
+  bool holds(std::int32_t i) const {
+    return i >= first_ && i < first_ + static_cast<std::int32_t>(facts_.size());
+  }
+
+  void start(std::int32_t i) {
+    if (i > paths_.count()) return;
+    const auto count = std::min<std::size_t>(PathLooks::kMaxPaths,
                                              static_cast<std::size_t>(paths_.count() - i + 1));
-    const std::span<const Text> some(paths_.items().data() + (i - 1), count);
-    const std::span<const PathLook> looks = batch_.lookAll(some);
+    startedFirst_ = i;
+    looks_.start(std::span<const Text>(paths_.items().data() + (i - 1), count));
+  }
+
+  void take() {
     facts_.clear();
-    first_ = i;
-    for (std::size_t k = 0; k < looks.size(); ++k)
-      facts_.push_back(factsFromLook(some[k], looks[k]));
+    first_ = startedFirst_;
+    const std::span<const PathLook> looks = looks_.finish();
+    for (std::size_t k = 0; k < looks.size(); ++k) {
+      facts_.push_back(factsFromLook(paths_.item(first_ + static_cast<std::int32_t>(k)), looks[k]));
+    }
   }
 
   const TextList& paths_;
-  SmallFileBatch& batch_;
+  const bool alone_;
+  PathLooks looks_;
+  std::int32_t startedFirst_ = 0;  // the first path of the run in flight
   std::int32_t first_ = 0;
   std::vector<FileFacts> facts_;  // of paths first_, first_ + 1, ...
 };
@@ -171,7 +190,8 @@ FileHash HashAhead::hashAlone(std::int32_t i, const FileFacts& facts, DigestsWan
 void HashAhead::work(std::size_t chunkSize, bool mayUseSecondThread) {
   FileHasher hasher(chunkSize, mayUseSecondThread);
   SmallFileHasher smallFiles;
-  FactsLookAhead lookAhead(paths_, smallFiles.batch());
+  // A pool of one thread is the only one that may look ahead of its own run.
+  FactsLookAhead lookAhead(paths_, !mayUseSecondThread);
   std::vector<std::int32_t> run;
   std::vector<Text> runPaths;
   std::vector<FileFacts> runFacts;

@@ -25,8 +25,6 @@ class SmallFileHasher {
   // there.
   std::vector<FileHash> hash(std::span<const Text> paths, std::span<const FileFacts> facts,
                              DigestsWanted wanted, FileHasher& single);
-  // The batch that reads the files, to look at paths with. The owning thread.
-  SmallFileBatch& batch() { return batch_; }
 
  private:
   SmallFileBatch batch_;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "base/small_file_batch.h"
+#include "base/path_looks.h"
 #include "support/fault_capture.h"
 #include "support/gbk.h"
 #include "support/temp_dir.h"
@@ -147,9 +147,10 @@ TEST(FileFactsTest, BatchLooksGiveTheFactsOfALookAlone) {
   std::filesystem::create_symlink(dir.pathOf("nowhere"), paths[7]);
   ASSERT_EQ(::mkfifo(paths[8].c_str(), 0600), 0);
 
-  SmallFileBatch batch(64 * 1024);
-  if (!batch.usesIoUring()) GTEST_SKIP() << "io_uring is refused here";
-  const std::span<const PathLook> looks = batch.lookAll(paths);
+  PathLooks batch;
+  if (!batch.available()) GTEST_SKIP() << "io_uring is refused here";
+  ASSERT_TRUE(batch.start(paths));
+  const std::span<const PathLook> looks = batch.finish();
   ASSERT_EQ(looks.size(), paths.size());
   for (std::size_t i = 0; i < paths.size(); ++i) {
     SCOPED_TRACE(paths[i]);

@@ -1,0 +1,97 @@
+#include <fcntl.h>
+#include <liburing.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "base/path_looks.h"
+#include "base/uring_reap_posix.h"
+
+namespace tessvar {
+
+// The kernel runs each statx of the ring on a worker of its own, so a run in flight goes on
+// while the caller hashes.
+struct PathLooks::Ring {
+  io_uring ring{};
+  struct statx found[kMaxPaths] {};
+};
+
+PathLooks::PathLooks() {
+  const char* setting = std::getenv("TESSVAR_IO_URING");
+  if (setting != nullptr && std::strcmp(setting, "off") == 0) return;
+  auto* ring = new Ring;
+  if (io_uring_queue_init(static_cast<unsigned>(kMaxPaths), &ring->ring, 0) < 0) {
+    delete ring;
+    return;
+  }
+  ring_ = ring;
+}
+
+PathLooks::~PathLooks() {
+  if (started()) finish();
+  closeRing();
+}
+
+void PathLooks::closeRing() {
+  if (ring_ == nullptr) return;
+  io_uring_queue_exit(&ring_->ring);
+  delete ring_;
+  ring_ = nullptr;
+}
+
+bool PathLooks::start(std::span<const Text> paths) {
+  if (ring_ == nullptr || started() || paths.empty() || paths.size() > kMaxPaths) return false;
+  looks_.assign(paths.size(), PathLook{});
+  std::size_t queued = 0;
+  for (; queued < paths.size(); ++queued) {
+    io_uring_sqe* look = io_uring_get_sqe(&ring_->ring);
+    if (look == nullptr) break;
+    io_uring_prep_statx(
+        look, AT_FDCWD, paths[queued].c_str(), 0,
+        STATX_TYPE | STATX_MODE | STATX_UID | STATX_GID | STATX_SIZE | STATX_MTIME | STATX_INO,
+        &ring_->found[queued]);
+    io_uring_sqe_set_data64(look, queued);
+  }
+  int submitted;
+  do {
+    submitted = io_uring_submit(&ring_->ring);
+  } while (submitted == -EINTR);
+  inFlight_ = submitted > 0 ? static_cast<unsigned>(submitted) : 0u;
+  if (queued == paths.size() && inFlight_ == paths.size()) return true;
+  // Something was refused: wait for what the kernel took, which writes into the ring's own
+  // memory, then give up on the ring.
+  finish();
+  closeRing();
+  return false;
+}
+
+std::span<const PathLook> PathLooks::finish() {
+  const unsigned count = inFlight_;
+  inFlight_ = 0;
+  if (ring_ == nullptr || count == 0) return {};
+  const bool reaped = reapCompletions(ring_->ring, count, [&](std::uint64_t tag, int result) {
+    if (tag < looks_.size()) looks_[tag].error = result < 0 ? -result : 0;
+  });
+  if (!reaped) {
+    closeRing();
+    return {};
+  }
+  for (std::size_t i = 0; i < looks_.size(); ++i) {
+    PathLook& look = looks_[i];
+    if (look.error != 0) continue;
+    const struct statx& st = ring_->found[i];
+    look.mode = st.stx_mode;
+    look.user = st.stx_uid;
+    look.group = st.stx_gid;
+    look.size = static_cast<std::int64_t>(st.stx_size);
+    look.modifiedSeconds = st.stx_mtime.tv_sec;
+    look.modifiedNanoseconds = static_cast<std::int32_t>(st.stx_mtime.tv_nsec);
+    look.device = static_cast<std::uint64_t>(makedev(st.stx_dev_major, st.stx_dev_minor));
+    look.inode = st.stx_ino;
+  }
+  return looks_;
+}
+
+}  // namespace tessvar

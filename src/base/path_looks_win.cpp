@@ -1,0 +1,18 @@
+#include "base/path_looks.h"
+
+namespace tessvar {
+
+// Windows has no ring: the caller looks at each path itself.
+struct PathLooks::Ring {};
+
+PathLooks::PathLooks() = default;
+
+PathLooks::~PathLooks() = default;
+
+bool PathLooks::start(std::span<const Text>) { return false; }
+
+std::span<const PathLook> PathLooks::finish() { return {}; }
+
+void PathLooks::closeRing() {}
+
+}  // namespace tessvar

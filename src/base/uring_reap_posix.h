@@ -1,0 +1,41 @@
+#pragma once
+// Submitting a batch of io_uring entries and taking every completion back, whatever happens.
+
+#include <liburing.h>
+
+#include <cerrno>
+#include <cstdint>
+
+namespace tessvar {
+
+// Takes `count` completions from `ring`, waiting for them, and hands each one's tag and result
+// to `take`; false when waiting failed. The ring's thread.
+template <typename Take>
+inline bool reapCompletions(io_uring& ring, unsigned count, Take take) {
+  for (unsigned seen = 0; seen < count; ++seen) {
+    io_uring_cqe* cqe = nullptr;
+    int waited;
+    do {
+      waited = io_uring_wait_cqe(&ring, &cqe);
+    } while (waited == -EINTR);
+    if (waited < 0) return false;
+    take(io_uring_cqe_get_data64(cqe), cqe->res);
+    io_uring_cqe_seen(&ring, cqe);
+  }
+  return true;
+}
+
+// Submits the `expected` entries queued on `ring`, waits for them and hands each completion to
+// `take`; false when the ring failed as a whole, after waiting for whatever the kernel took,
+// which may still write into the caller's buffers until it completes. The ring's thread.
+template <typename Take>
+inline bool submitAndReap(io_uring& ring, unsigned expected, Take take) {
+  int submitted;
+  do {
+    submitted = io_uring_submit_and_wait(&ring, expected);
+  } while (submitted == -EINTR);
+  const unsigned toReap = submitted < 0 ? 0u : static_cast<unsigned>(submitted);
+  return reapCompletions(ring, toReap, take) && toReap == expected;
+}
+
+}  // namespace tessvar
