@@ -90,7 +90,8 @@ if wants b || wants d; then
     -n 'ffp -j 1' "$ffp -j 1 --format md5sum -r $small" \
     -n 'ffp -j 2' "$ffp -j 2 --format md5sum -r $small" \
     -n rhash "rhash -r --md5 --sha1 $small" "${extra[@]}"
-  summary+=("(b) 20,000 small files: ffp files/s / rhash's = $(ratio "$(median rhash "$data/b.json")" "$(median ffp "$data/b.json")") (target >= 2.0)")
+  summary+=("(b) 20,000 small files: ffp files/s / rhash's = $(ratio "$(median rhash "$data/b.json")" "$(median ffp "$data/b.json")") (target >= 4.0)")
+  summary+=("(b) 20,000 small files: ffp -j 1 files/s / rhash's = $(ratio "$(median rhash "$data/b.json")" "$(median 'ffp -j 1' "$data/b.json")") (target >= 2.5)")
   summary+=("(d) small files: -j 2 / -j 1 speed = $(ratio "$(median 'ffp -j 1' "$data/b.json")" "$(median 'ffp -j 2' "$data/b.json")") (target >= 1.8)")
   [ -n "$baseline" ] && summary+=("(d) small files: ffp -j 1 / baseline = $(ratio "$(median 'ffp -j 1' "$data/b.json")" "$(median 'baseline -j' "$data/b.json")") (target <= 1.00)")
 fi
