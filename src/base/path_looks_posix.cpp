@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
+#include "base/folder_anchors_posix.h"
 #include "base/path_looks.h"
 #include "base/uring_reap_posix.h"
 
@@ -16,6 +18,7 @@ namespace tessvar {
 struct PathLooks::Ring {
   io_uring ring{};
   struct statx found[kMaxPaths] {};
+  std::unique_ptr<FolderAnchors> anchors;  // of the run in flight
 };
 
 PathLooks::PathLooks() {
@@ -44,12 +47,13 @@ void PathLooks::closeRing() {
 bool PathLooks::start(std::span<const Text> paths) {
   if (ring_ == nullptr || started() || paths.empty() || paths.size() > kMaxPaths) return false;
   looks_.assign(paths.size(), PathLook{});
+  ring_->anchors = std::make_unique<FolderAnchors>(paths);
   std::size_t queued = 0;
   for (; queued < paths.size(); ++queued) {
     io_uring_sqe* look = io_uring_get_sqe(&ring_->ring);
     if (look == nullptr) break;
     io_uring_prep_statx(
-        look, AT_FDCWD, paths[queued].c_str(), 0,
+        look, ring_->anchors->folderOf(queued), ring_->anchors->nameOf(queued), 0,
         STATX_TYPE | STATX_MODE | STATX_UID | STATX_GID | STATX_SIZE | STATX_MTIME | STATX_INO,
         &ring_->found[queued]);
     io_uring_sqe_set_data64(look, queued);
@@ -78,6 +82,7 @@ std::span<const PathLook> PathLooks::finish() {
     closeRing();
     return {};
   }
+  ring_->anchors.reset();
   for (std::size_t i = 0; i < looks_.size(); ++i) {
     PathLook& look = looks_[i];
     if (look.error != 0) continue;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/folder_anchors_posix.h"
 #include "base/small_file_batch.h"
 #include "base/uring_reap_posix.h"
 
@@ -57,6 +58,7 @@ bool SmallFileBatch::readWithRing(std::span<const Text> paths, std::size_t first
                                   std::size_t count) {
   io_uring& ring = ring_->ring;
   std::vector<FileOutcome> outcomes(count);
+  const FolderAnchors anchors(paths.subspan(first, count));
   for (std::size_t i = 0; i < count; ++i) {
     const auto slot = static_cast<unsigned>(i);
     const std::uint64_t tag = i * kOperations;
@@ -70,8 +72,8 @@ bool SmallFileBatch::readWithRing(std::span<const Text> paths, std::size_t first
       return false;
     }
     // A registered slot is no descriptor of the process, and the kernel refuses O_CLOEXEC there.
-    io_uring_prep_openat_direct(open, AT_FDCWD, paths[first + i].c_str(), O_RDONLY | O_NOCTTY, 0,
-                                slot);
+    io_uring_prep_openat_direct(open, anchors.folderOf(i), anchors.nameOf(i), O_RDONLY | O_NOCTTY,
+                                0, slot);
     open->flags |= IOSQE_IO_LINK;
     io_uring_sqe_set_data64(open, tag + kOpen);
     io_uring_prep_read(read, static_cast<int>(slot), bufferOf(first + i),
@@ -82,7 +84,7 @@ bool SmallFileBatch::readWithRing(std::span<const Text> paths, std::size_t first
     close->flags |= IOSQE_IO_HARDLINK;
     io_uring_sqe_set_data64(close, tag + kClose);
     // After the read: what the file is once read, for the caller to compare with what it was.
-    io_uring_prep_statx(statx, AT_FDCWD, paths[first + i].c_str(), 0,
+    io_uring_prep_statx(statx, anchors.folderOf(i), anchors.nameOf(i), 0,
                         STATX_SIZE | STATX_MTIME | STATX_INO, &outcomes[i].facts);
     io_uring_sqe_set_data64(statx, tag + kStatx);
   }

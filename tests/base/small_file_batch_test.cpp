@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/new_file.h"
+#include "base/path_looks.h"
 #include "support/gbk.h"
 #include "support/temp_dir.h"
 
@@ -138,6 +139,60 @@ INSTANTIATE_TEST_SUITE_P(Readings, SmallFileBatchTest,
                          });
 
 #ifndef _WIN32
+// A batch looks files up from their folder once several share it: however a path names its
+// folder (relative, through a link, with doubled slashes, the root's own), each file must come
+// out with its own bytes and its own facts.
+TEST(SmallFileBatchFoldersTest, EveryWayOfNamingAFolderReadsTheFileItNames) {
+  testing::TempDir dir;
+  std::mt19937 random{3};
+  std::filesystem::create_directories(dir.path() / "一 个" / "sub");
+  std::filesystem::create_directory_symlink(dir.path() / "一 个", dir.path() / "link");
+  const std::filesystem::path oldWorking = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  std::vector<Text> names;
+  std::vector<std::string> contents;
+  const auto add = [&](const std::string& written, const Text& named) {
+    contents.push_back(randomBytes(random, random() % 3000));
+    std::ofstream(dir.path() / written, std::ios::binary) << contents.back();
+    names.push_back(named);
+  };
+  for (int i = 0; i < 5; ++i) {
+    const std::string name = "一 个/f" + std::to_string(i);
+    add(name, name);  // relative
+  }
+  for (int i = 0; i < 5; ++i) {
+    add("一 个/sub/g" + std::to_string(i), dir.pathOf("link/sub//g" + std::to_string(i)));
+  }
+  for (int i = 0; i < 5; ++i) {
+    add("h" + std::to_string(i), "h" + std::to_string(i));  // no folder named at all
+  }
+  for (int i = 0; i < 5; ++i) {  // the same files again, through the link and doubled slashes
+    names.push_back(dir.pathOf("link//f" + std::to_string(i)));
+    contents.push_back(contents[static_cast<std::size_t>(i)]);
+  }
+  names.push_back("/");
+  contents.emplace_back();
+
+  SmallFileBatch batch(kLimit);
+  const std::span<const SmallFileRead> results = batch.read(names);
+  PathLooks looks;
+  const bool looked = looks.start(names);
+  const std::span<const PathLook> found = looked ? looks.finish() : std::span<const PathLook>();
+  std::filesystem::current_path(oldWorking);
+  ASSERT_EQ(results.size(), names.size());
+  for (std::size_t i = 0; i + 1 < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    ASSERT_EQ(results[i].status, SmallFileStatus::read) << results[i].error;
+    EXPECT_EQ(results[i].bytes, contents[i]);
+    if (looked) {
+      EXPECT_EQ(found[i].error, 0);
+      EXPECT_EQ(found[i].size, static_cast<std::int64_t>(contents[i].size()));
+      EXPECT_EQ(found[i].inode, results[i].stateAfter ? results[i].stateAfter->inode : 0);
+    }
+  }
+  EXPECT_EQ(results.back().status, SmallFileStatus::failed);  // the root folder is no file
+}
+
 TEST(SmallFileBatchSettingTest, EnvironmentTurnsIoUringOff) {
   ::setenv("TESSVAR_IO_URING", "off", 1);
   SmallFileBatch batch(kLimit);
