@@ -1,6 +1,7 @@
 #include "scan/hash_ahead.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "base/path_looks.h"
 #include "scan/file_facts.h"
@@ -23,42 +24,51 @@ constexpr std::int64_t kProgressStep = 3 * 1024 * 1024;
 
 // The facts of the paths a hashing thread is about to take: the next run's worth looked at with
 // one submission where the platform can, else one path at a time. A lone thread starts looking
-// at the run after while it reads and hashes this one, as no other thread takes those paths. A
-// look taken a little early is still taken before the open, which is all the change check needs.
+// at the run after while it reads and hashes this one, as no other thread takes those paths.
 class FactsLookAhead {
  public:
   FactsLookAhead(const TextList& paths, bool alone) : paths_(paths), alone_(alone) {}
 
   FileFacts factsOf(std::int32_t i) {
     if (!looks_.available()) return queryFileFacts(paths_.item(i));
-    if (!holds(i)) {
-      if (!looks_.started() || startedFirst_ != i) {
-        if (looks_.started()) looks_.finish();  // paths another thread has taken
-        start(i);
+    const Clock::time_point now = Clock::now();
+    if (!holds(i) || now - lookedAt_ > kFreshFor) {
+      const bool inFlightServes =
+          looks_.started() && startedFirst_ == i && now - startedAt_ <= kFreshFor;
+      if (!inFlightServes) {
+        if (looks_.started()) looks_.finish();  // paths another thread took, or an old look
+        start(i, now);
       }
       take();
-      if (alone_) start(i + static_cast<std::int32_t>(facts_.size()));
+      if (alone_) start(i + static_cast<std::int32_t>(facts_.size()), Clock::now());
     }
     if (!holds(i)) return queryFileFacts(paths_.item(i));
     return facts_[static_cast<std::size_t>(i - first_)];
   }
 
  private:
+  using Clock = std::chrono::steady_clock;
+  // A look older than this is taken again (after a big file's read, or a wait for room): a
+  // file changed since would otherwise be told as changed while it was read.
+  static constexpr Clock::duration kFreshFor = std::chrono::milliseconds(20);
+
   bool holds(std::int32_t i) const {
     return i >= first_ && i < first_ + static_cast<std::int32_t>(facts_.size());
   }
 
-  void start(std::int32_t i) {
+  void start(std::int32_t i, Clock::time_point now) {
     if (i > paths_.count()) return;
     const auto count = std::min<std::size_t>(PathLooks::kMaxPaths,
                                              static_cast<std::size_t>(paths_.count() - i + 1));
     startedFirst_ = i;
+    startedAt_ = now;
     looks_.start(std::span<const Text>(paths_.items().data() + (i - 1), count));
   }
 
   void take() {
     facts_.clear();
     first_ = startedFirst_;
+    lookedAt_ = startedAt_;
     const std::span<const PathLook> looks = looks_.finish();
     for (std::size_t k = 0; k < looks.size(); ++k) {
       facts_.push_back(factsFromLook(paths_.item(first_ + static_cast<std::int32_t>(k)), looks[k]));
@@ -69,7 +79,9 @@ class FactsLookAhead {
   const bool alone_;
   PathLooks looks_;
   std::int32_t startedFirst_ = 0;  // the first path of the run in flight
+  Clock::time_point startedAt_;
   std::int32_t first_ = 0;
+  Clock::time_point lookedAt_;
   std::vector<FileFacts> facts_;  // of paths first_, first_ + 1, ...
 };
 

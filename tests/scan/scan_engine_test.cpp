@@ -2,12 +2,15 @@
 // digest of bytes that were not the file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/ui_text.h"
@@ -258,6 +261,31 @@ TEST(ScanEngineTest, FileThatChangesOrFailsWhileReadGetsNoDigest) {
       EXPECT_EQ(run.events.back(), "status " + status);
     }
   }
+}
+
+// A file written to while an earlier, big file is being read, and left alone from then on, is
+// no file that changed while it was read: it gets the digest of what it holds by then. (With
+// more threads, another one may be reading it at that very moment.)
+TEST(ScanEngineTest, FileChangedWhileAnEarlierOneIsReadGetsItsNewDigest) {
+  TempDir dir;
+  const std::string big = dir.writeFile("big", bytesOf(8 * kMiB, 3));
+  const std::string later = dir.writeFile("later", "before");
+  std::atomic<bool> acted{false};
+  setReadHookForTests([&](const Text& p, std::int64_t bytes) {
+    if (p == big && bytes > 0 && !acted.exchange(true)) {
+      dir.writeFile("later", "after, and longer");
+      // Long past any look at the later file taken before this read began.
+      std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    }
+    return true;
+  });
+  const Recorded run = scanWith(1, {big, later});
+  setReadHookForTests(nullptr);
+  EXPECT_TRUE(run.failures.empty());
+  EXPECT_EQ(run.summary.filesFailed, 0);
+  EXPECT_NE(std::find(run.events.begin(), run.events.end(),
+                      "cell 1 1 C811A3EFF63AA787902E12D2497A30F3"),  // MD5 of the new text
+            run.events.end());
 }
 
 // A table sorted while the scan fills it keeps every digest in its own file's row.
