@@ -33,7 +33,7 @@ Text buildRuntimeErrorReport(std::int32_t code, const Text& faultText) {
 }
 
 bool reportRuntimeError(MessageBoxes& boxes, std::int32_t code, const Text& faultText) {
-  showMessageBox(boxes, buildRuntimeErrorReport(code, faultText), kBoxIconError,
+  showMessageBox(boxes, buildRuntimeErrorReport(code, faultText), BoxIcon::Error,
                  uiText(UiText::ReportTitle), BoxOwner::None);
   return true;
 }

@@ -2,15 +2,14 @@
 
 namespace tessvar {
 
-void showMessageBox(MessageBoxes& boxes, const Text& text, std::uint32_t flags, const Text& title,
+void showMessageBox(MessageBoxes& boxes, const Text& text, BoxIcon icon, const Text& title,
                     BoxOwner owner) {
-  if ((flags & kBoxSystemModal) == 0) flags |= kBoxTaskModal;
-  boxes.showBox(text, flags, title, owner);
+  boxes.showBox(text, BoxStyle{icon, BoxModality::Task}, title, owner);
 }
 
-std::int32_t showTimedMessage(MessageBoxes& boxes, const Text& text, std::uint32_t flags,
+std::int32_t showTimedMessage(MessageBoxes& boxes, const Text& text, BoxIcon icon,
                               const Text& title, BoxOwner owner, std::int32_t timeoutMs) {
-  return boxes.showTimedBox(text, flags, title, owner, timeoutMs);
+  return boxes.showTimedBox(text, BoxStyle{icon, BoxModality::Owner}, title, owner, timeoutMs);
 }
 
 }  // namespace tessvar

@@ -37,14 +37,14 @@ void ConsoleHost::rebuildTextView() {
 
 void ConsoleHost::closeProgressWindow() { clearProgress(); }
 
-void ConsoleHost::showBox(const Text& text, std::uint32_t, const Text&, BoxOwner) {
+void ConsoleHost::showBox(const Text& text, BoxStyle, const Text&, BoxOwner) {
   clearProgress();
   std::fprintf(stderr, "ffp: %s\n", text.c_str());
 }
 
-std::int32_t ConsoleHost::showTimedBox(const Text& text, std::uint32_t flags, const Text& title,
+std::int32_t ConsoleHost::showTimedBox(const Text& text, BoxStyle style, const Text& title,
                                        BoxOwner owner, std::int32_t) {
-  showBox(text, flags, title, owner);
+  showBox(text, style, title, owner);
   return 0;
 }
 

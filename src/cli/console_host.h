@@ -35,9 +35,9 @@ class ConsoleHost : public ScanView, public ScanOptions, public MessageBoxes {
   bool sha1Wanted() const override { return options_.sha1; }
   bool lowercaseWanted() const override { return options_.lowercase; }
 
-  void showBox(const Text& text, std::uint32_t flags, const Text& title, BoxOwner owner) override;
-  std::int32_t showTimedBox(const Text& text, std::uint32_t flags, const Text& title,
-                            BoxOwner owner, std::int32_t timeoutMs) override;
+  void showBox(const Text& text, BoxStyle style, const Text& title, BoxOwner owner) override;
+  std::int32_t showTimedBox(const Text& text, BoxStyle style, const Text& title, BoxOwner owner,
+                            std::int32_t timeoutMs) override;
 
   StreamedRows& table() { return table_; }
   const Text& textView() const { return textView_; }

@@ -18,11 +18,11 @@ struct Confirmation {
 void copyAndConfirm(Clipboard& clipboard, MessageBoxes& boxes, const Text& text,
                     const Confirmation& confirmation) {
   if (!clipboard.setText(text)) {
-    showMessageBox(boxes, uiText(UiText::ClipboardWriteFailed), kBoxIconError,
+    showMessageBox(boxes, uiText(UiText::ClipboardWriteFailed), BoxIcon::Error,
                    uiText(UiText::TitleHint), confirmation.owner);
     return;
   }
-  showMessageBox(boxes, confirmation.text, kBoxIconInformation, confirmation.title,
+  showMessageBox(boxes, confirmation.text, BoxIcon::Information, confirmation.title,
                  confirmation.owner);
 }
 
@@ -30,7 +30,7 @@ void copyAndConfirm(Clipboard& clipboard, MessageBoxes& boxes, const Text& text,
 std::int32_t currentRowOrSay(const ResultTable& table, MessageBoxes& boxes, UiText message) {
   const std::int32_t row = table.currentRow();
   if (row < 0) {
-    showMessageBox(boxes, uiText(message), kBoxIconInformation, uiText(UiText::TitleHint),
+    showMessageBox(boxes, uiText(message), BoxIcon::Information, uiText(UiText::TitleHint),
                    BoxOwner::None);
   }
   return row;

@@ -56,7 +56,7 @@ bool saveResultsToLog(const ResultTable& table, MessageBoxes& boxes, const Text&
                       std::optional<std::tm> now) {
   const Text& title = uiText(UiText::TitleHint);
   if (table.currentRow() == -1) {
-    showMessageBox(boxes, uiText(UiText::NoData), kBoxIconInformation, title, BoxOwner::None);
+    showMessageBox(boxes, uiText(UiText::NoData), BoxIcon::Information, title, BoxOwner::None);
     return false;
   }
   return writeResultsLog(table, boxes, directory, now);
@@ -74,7 +74,7 @@ bool writeResultsLog(const ResultTable& table, MessageBoxes& boxes, const Text& 
     path = logFilePath(directory, stamp, attempt);
     result = writeNewFile(path, content, &reason);
     if (result == NewFileResult::Written) {
-      showMessageBox(boxes, uiText(UiText::LogSavedPrefix) + path, kBoxIconInformation, title,
+      showMessageBox(boxes, uiText(UiText::LogSavedPrefix) + path, BoxIcon::Information, title,
                      BoxOwner::None);
       return true;
     }
@@ -83,7 +83,7 @@ bool writeResultsLog(const ResultTable& table, MessageBoxes& boxes, const Text& 
   Text text = uiText(UiText::LogSaveFailed) + path + Text(kLineEnd) + reason;
   if (result == NewFileResult::PartRemoved) text += Text(kLineEnd) + uiText(UiText::LogPartRemoved);
   if (result == NewFileResult::PartLeft) text += Text(kLineEnd) + uiText(UiText::LogPartLeft);
-  showMessageBox(boxes, text, kBoxIconError, title, BoxOwner::None);
+  showMessageBox(boxes, text, BoxIcon::Error, title, BoxOwner::None);
   return false;
 }
 

@@ -163,7 +163,7 @@ class ScanRun {
   bool stopAt(const Text& path, const FileHash& hashed) {
     failedPath_ = path;
     if (host_.fileFailed) host_.fileFailed(path, hashed.openError);
-    showMessageBox(host_.boxes, openFailedText(path), kBoxNoIcon, uiText(UiText::TitleInfo),
+    showMessageBox(host_.boxes, openFailedText(path), BoxIcon::None, uiText(UiText::TitleInfo),
                    BoxOwner::None);
     return false;
   }

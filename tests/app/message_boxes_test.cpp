@@ -8,6 +8,7 @@
 #include "app/qt/qt_message_boxes.h"
 #include "app/qt/qtext.h"
 #include "qt_test_support.h"
+#include "support/box_style_text.h"
 
 namespace tessvar::testing {
 namespace {
@@ -38,30 +39,37 @@ TEST(QtMessageBoxesTest, BoxesShowTheirTextsAsPlainTextWithTheIconOfTheirFlags) 
   qt::QtMessageBoxes boxes;
   boxes.setMainWindow(&mainWindow);
   struct Case {
-    std::uint32_t flags;
+    BoxStyle style;
     BoxOwner owner;
     QMessageBox::Icon icon;
     Qt::WindowModality modality;
   };
   const Case cases[] = {
-      {kBoxIconInformation | kBoxTaskModal, BoxOwner::None, QMessageBox::Information,
+      {{BoxIcon::Information, BoxModality::Task},
+       BoxOwner::None,
+       QMessageBox::Information,
        Qt::ApplicationModal},
-      {kBoxIconError | kBoxTaskModal, BoxOwner::MainWindow, QMessageBox::Critical,
+      {{BoxIcon::Error, BoxModality::Task},
+       BoxOwner::MainWindow,
+       QMessageBox::Critical,
        Qt::ApplicationModal},
       // Not task-modal: a box for a thread without windows, or a timed box, blocks nothing.
-      {kBoxNoIcon, BoxOwner::None, QMessageBox::NoIcon, Qt::NonModal},
-      {kBoxIconInformation, BoxOwner::MainWindow, QMessageBox::Information, Qt::WindowModal},
+      {{BoxIcon::None, BoxModality::Owner}, BoxOwner::None, QMessageBox::NoIcon, Qt::NonModal},
+      {{BoxIcon::Information, BoxModality::Owner},
+       BoxOwner::MainWindow,
+       QMessageBox::Information,
+       Qt::WindowModal},
   };
   const Text text = "文件<img src=x><b>name</b>打开失败";
   for (const Case& c : cases) {
     SeenBox seen;
     answerNextBox(seen);
-    boxes.showBox(text, c.flags, "<i>title</i>", c.owner);
+    boxes.showBox(text, c.style, "<i>title</i>", c.owner);
     EXPECT_EQ(seen.text, qt::toQString(text));
     EXPECT_EQ(seen.title, QString("<i>title</i>"));
     EXPECT_EQ(seen.format, Qt::PlainText);
-    EXPECT_EQ(seen.icon, c.icon) << c.flags;
-    EXPECT_EQ(seen.modality, c.modality) << c.flags;
+    EXPECT_EQ(seen.icon, c.icon) << boxStyleText(c.style);
+    EXPECT_EQ(seen.modality, c.modality) << boxStyleText(c.style);
     EXPECT_EQ(seen.parent, c.owner == BoxOwner::MainWindow ? &mainWindow : nullptr);
   }
 }
@@ -73,14 +81,17 @@ TEST(QtMessageBoxesTest, TimedBoxClosesItselfAndBlocksNothing) {
     waitFor([] { return visibleMessageBox() != nullptr; }, 5000);
     if (QMessageBox* box = visibleMessageBox()) modality = box->windowModality();
   });
-  EXPECT_EQ(boxes.showTimedBox("gone soon", kBoxIconInformation, "t", BoxOwner::None, 200),
-            qt::QtMessageBoxes::kTimedOut);
+  EXPECT_EQ(
+      boxes.showTimedBox("gone soon", BoxStyle{BoxIcon::Information}, "t", BoxOwner::None, 200),
+      qt::QtMessageBoxes::kTimedOut);
   EXPECT_EQ(modality, Qt::NonModal);
   EXPECT_EQ(visibleMessageBox(), nullptr);
 
   SeenBox seen;
   answerNextBox(seen);
-  EXPECT_EQ(boxes.showTimedBox("press OK", kBoxIconInformation, "t", BoxOwner::None, 60000), 0);
+  EXPECT_EQ(
+      boxes.showTimedBox("press OK", BoxStyle{BoxIcon::Information}, "t", BoxOwner::None, 60000),
+      0);
 }
 
 // The confirmation after copying 2,000 rows lists every row; the box must still fit the screen
@@ -105,7 +116,7 @@ TEST(QtMessageBoxesTest, ABoxTallerThanTheScreenKeepsItsButtonOnTheScreen) {
     shown = box->text();
     ok->click();
   });
-  boxes.showBox(text, kBoxIconInformation, "已复制", BoxOwner::None);
+  boxes.showBox(text, BoxStyle{BoxIcon::Information}, "已复制", BoxOwner::None);
   EXPECT_LE(boxFrame.height(), screen.height());
   EXPECT_TRUE(screen.contains(button))
       << "button at " << button.y() << ", screen " << screen.height() << " tall";

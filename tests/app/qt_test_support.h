@@ -32,18 +32,18 @@ class RecordingBoxes final : public MessageBoxes {
  public:
   struct Box {
     Text text;
-    std::uint32_t flags = 0;
+    BoxStyle style;
     Text title;
     BoxOwner owner = BoxOwner::None;
     bool timed = false;
   };
 
-  void showBox(const Text& text, std::uint32_t flags, const Text& title, BoxOwner owner) override {
-    boxes.push_back({text, flags, title, owner, false});
+  void showBox(const Text& text, BoxStyle style, const Text& title, BoxOwner owner) override {
+    boxes.push_back({text, style, title, owner, false});
   }
-  std::int32_t showTimedBox(const Text& text, std::uint32_t flags, const Text& title,
-                            BoxOwner owner, std::int32_t) override {
-    boxes.push_back({text, flags, title, owner, true});
+  std::int32_t showTimedBox(const Text& text, BoxStyle style, const Text& title, BoxOwner owner,
+                            std::int32_t) override {
+    boxes.push_back({text, style, title, owner, true});
     return 0;
   }
 

@@ -13,10 +13,27 @@ namespace {
 
 using testing::BoxWatcher;
 
+TEST(Win32MessageBoxesTest, EachStyleBecomesTheMessageBoxFlagsOfItsIconAndModality) {
+  struct Case {
+    BoxStyle style;
+    UINT flags;
+  };
+  const Case cases[] = {
+      {{BoxIcon::Information, BoxModality::Task}, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL},
+      {{BoxIcon::Error, BoxModality::Task}, MB_OK | MB_ICONERROR | MB_TASKMODAL},
+      {{BoxIcon::None, BoxModality::Task}, MB_OK | MB_TASKMODAL},
+      {{BoxIcon::Information, BoxModality::Owner}, MB_OK | MB_ICONINFORMATION},
+      {{BoxIcon::None, BoxModality::Owner}, MB_OK},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(messageBoxFlags(c.style), c.flags) << c.flags;
+  }
+}
+
 TEST(Win32MessageBoxesTest, ABoxShowsItsTextAndTitleAndWaitsForOk) {
   Win32MessageBoxes boxes;
   BoxWatcher watcher;
-  showMessageBox(boxes, uiText(UiText::NoData), kBoxIconInformation, uiText(UiText::TitleHint));
+  showMessageBox(boxes, uiText(UiText::NoData), BoxIcon::Information, uiText(UiText::TitleHint));
   const auto seen = watcher.result();
   ASSERT_TRUE(seen.seen);
   EXPECT_EQ(seen.title, uiText(UiText::TitleHint));
@@ -29,8 +46,9 @@ TEST(Win32MessageBoxesTest, ABoxShowsItsTextAndTitleAndWaitsForOk) {
 TEST(Win32MessageBoxesTest, TheTimedBoxIsBoundByNameAndAnswersLessOne) {
   Win32MessageBoxes boxes;
   BoxWatcher watcher;
-  const std::int32_t answer = boxes.showTimedBox(uiText(UiText::NoRowSelected), kBoxIconInformation,
-                                                 uiText(UiText::TitleHint), BoxOwner::None, 60000);
+  const std::int32_t answer =
+      boxes.showTimedBox(uiText(UiText::NoRowSelected), BoxStyle{BoxIcon::Information},
+                         uiText(UiText::TitleHint), BoxOwner::None, 60000);
   const auto seen = watcher.result();
   ASSERT_TRUE(seen.seen);
   EXPECT_EQ(seen.text, uiText(UiText::NoRowSelected));
@@ -56,7 +74,7 @@ TEST(Win32MessageBoxesTest, ABoxTallerThanTheScreenKeepsItsButtonOnTheScreen) {
   BoxWatcher watcher;
   Text text = uiText(UiText::CopyDonePrefix) + "\r\n";
   for (int row = 0; row < 2000; ++row) text += "C:\\files\\row " + std::to_string(row) + ".txt\r\n";
-  showMessageBox(boxes, text, kBoxIconInformation, uiText(UiText::TitleCopied));
+  showMessageBox(boxes, text, BoxIcon::Information, uiText(UiText::TitleCopied));
   const auto seen = watcher.result();
   ASSERT_TRUE(seen.seen);
   RECT work{};

@@ -6,17 +6,18 @@
 #include <vector>
 
 #include "base/message_box.h"
+#include "support/box_style_text.h"
 
 namespace tessvar::win32::testing {
 
 class RecordingBoxes final : public MessageBoxes {
  public:
-  void showBox(const Text& text, std::uint32_t flags, const Text& title, BoxOwner) override {
-    record("box " + title + " " + std::to_string(flags) + " " + text);
+  void showBox(const Text& text, BoxStyle style, const Text& title, BoxOwner) override {
+    record("box " + title + " " + boxStyleText(style) + " " + text);
   }
-  std::int32_t showTimedBox(const Text& text, std::uint32_t flags, const Text& title, BoxOwner,
+  std::int32_t showTimedBox(const Text& text, BoxStyle style, const Text& title, BoxOwner,
                             std::int32_t timeoutMs) override {
-    record("timed " + title + " " + std::to_string(flags) + " " + std::to_string(timeoutMs) + " " +
+    record("timed " + title + " " + boxStyleText(style) + " " + std::to_string(timeoutMs) + " " +
            text);
     return 0;
   }

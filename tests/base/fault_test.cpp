@@ -8,6 +8,7 @@
 #include "base/exit.h"
 #include "base/fault_report.h"
 #include "base/ui_text.h"
+#include "support/box_style_text.h"
 #include "support/fault_capture.h"
 
 namespace tessvar {
@@ -36,11 +37,10 @@ TEST(RuntimeErrorReportTest, EmptyMessageKeepsTheNoteLine) {
 }
 
 struct RecordingBoxes : MessageBoxes {
-  void showBox(const Text& text, std::uint32_t flags, const Text& title, BoxOwner) override {
-    shown = title + "|" + std::to_string(flags) + "|" + text;
+  void showBox(const Text& text, BoxStyle style, const Text& title, BoxOwner) override {
+    shown = title + "|" + boxStyleText(style) + "|" + text;
   }
-  std::int32_t showTimedBox(const Text&, std::uint32_t, const Text&, BoxOwner,
-                            std::int32_t) override {
+  std::int32_t showTimedBox(const Text&, BoxStyle, const Text&, BoxOwner, std::int32_t) override {
     return 0;
   }
   std::string shown;
@@ -49,7 +49,8 @@ struct RecordingBoxes : MessageBoxes {
 TEST(RuntimeErrorReportTest, ShownAsAnErrorBoxWithItsTitle) {
   RecordingBoxes boxes;
   EXPECT_TRUE(reportRuntimeError(boxes, 4, "x"));
-  EXPECT_EQ(boxes.shown, uiText(UiText::ReportTitle) + "|8208|" + buildRuntimeErrorReport(4, "x"));
+  EXPECT_EQ(boxes.shown,
+            uiText(UiText::ReportTitle) + "|error task|" + buildRuntimeErrorReport(4, "x"));
 }
 
 void cleanupOnce() { std::fputs("cleanup\n", stderr); }

@@ -9,6 +9,7 @@
 
 #include "base/text_convert.h"
 #include "results/memory_result_table.h"
+#include "support/box_style_text.h"
 
 namespace tessvar {
 namespace {
@@ -32,7 +33,7 @@ class RecordingClipboard : public Clipboard {
 struct Box {
   bool timed = false;
   Text text;
-  std::uint32_t flags = 0;
+  BoxStyle style;
   Text title;
   BoxOwner owner = BoxOwner::None;
   std::int32_t timeoutMs = 0;
@@ -40,20 +41,20 @@ struct Box {
 };
 
 void PrintTo(const Box& box, std::ostream* out) {
-  *out << (box.timed ? "timed box " : "box ") << ::testing::PrintToString(box.text) << " flags "
-       << box.flags << " title " << ::testing::PrintToString(box.title)
+  *out << (box.timed ? "timed box " : "box ") << ::testing::PrintToString(box.text) << " style "
+       << boxStyleText(box.style) << " title " << ::testing::PrintToString(box.title)
        << (box.owner == BoxOwner::MainWindow ? " owned by the main window" : " unowned")
        << " timeout " << box.timeoutMs;
 }
 
 class RecordingBoxes : public MessageBoxes {
  public:
-  void showBox(const Text& text, std::uint32_t flags, const Text& title, BoxOwner owner) override {
-    shown.push_back({false, text, flags, title, owner, 0});
+  void showBox(const Text& text, BoxStyle style, const Text& title, BoxOwner owner) override {
+    shown.push_back({false, text, style, title, owner, 0});
   }
-  std::int32_t showTimedBox(const Text& text, std::uint32_t flags, const Text& title,
-                            BoxOwner owner, std::int32_t timeoutMs) override {
-    shown.push_back({true, text, flags, title, owner, timeoutMs});
+  std::int32_t showTimedBox(const Text& text, BoxStyle style, const Text& title, BoxOwner owner,
+                            std::int32_t timeoutMs) override {
+    shown.push_back({true, text, style, title, owner, timeoutMs});
     return 0;
   }
   std::vector<Box> shown;
@@ -61,8 +62,8 @@ class RecordingBoxes : public MessageBoxes {
 
 using Command = void (*)(const ResultTable&, Clipboard&, MessageBoxes&);
 
-constexpr std::uint32_t kInfo = 64 | 0x2000;
-constexpr std::uint32_t kError = 16 | 0x2000;
+constexpr BoxStyle kInfo{BoxIcon::Information, BoxModality::Task};
+constexpr BoxStyle kError{BoxIcon::Error, BoxModality::Task};
 
 Box hintBox(std::string_view utf8) {
   return {false, sys(utf8), kInfo, sys("提示"), BoxOwner::None, 0};
@@ -144,7 +145,8 @@ TEST_F(ClipboardCommandsTest, WithoutASelectionNothingIsCopiedAndABoxSaysSo) {
       {"current row", copyCurrentRow, hintBox("未选中任何数据")},
       {"selected rows",
        copySelectedRows,
-       {true, sys("未选中任何行。"), 64, sys("提示"), BoxOwner::None, 5000}},
+       {true, sys("未选中任何行。"), BoxStyle{BoxIcon::Information}, sys("提示"), BoxOwner::None,
+        5000}},
       {"MD5", copyCurrentMd5, hintBox("无任何数据")},
       {"SHA1", copyCurrentSha1, hintBox("无任何数据")},
       {"rule line", copyRuleLine, hintBox("无任何数据")},

@@ -56,8 +56,8 @@ std::string logPath(const TempDir& dir, const std::string& stamp) {
          stamp + uiText(UiText::LogFileSuffix);
 }
 
-const std::string kInfoBox = " 8256 ";   // MB_ICONINFORMATION | MB_TASKMODAL
-const std::string kErrorBox = " 8208 ";  // MB_ICONERROR | MB_TASKMODAL
+const std::string kInfoBox = " information task ";
+const std::string kErrorBox = " error task ";
 
 TEST(LogStampTest, UnpaddedMonthDayHourMinuteSecond) {
   EXPECT_EQ(formatLogStamp(at(1, 3, 9, 5, 7)), "13_957");

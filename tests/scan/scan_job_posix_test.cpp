@@ -74,13 +74,13 @@ TEST(ScanJobTest, FileThatCannotBeOpenedEndsTheJobWithOneBox) {
   const std::string failure =
       uiText(UiText::OpenFailedPrefix) + locked + uiText(UiText::OpenFailedSuffix);
   EXPECT_EQ(recorder.eventsStartingWith("box"),
-            V{"box " + uiText(UiText::TitleInfo) + " 8192 " + failure});
+            V{"box " + uiText(UiText::TitleInfo) + " no-icon task " + failure});
   const V tail(recorder.events.end() - 5, recorder.events.end());
   // The status also says how many dropped paths were never scanned.
   const std::string status =
       failure + uiText(UiText::NotScannedPrefix) + "2" + uiText(UiText::NotScannedSuffix);
-  EXPECT_EQ(tail, (V{"box " + uiText(UiText::TitleInfo) + " 8192 " + failure, "rebuild", "text",
-                     "close", "status " + status}));
+  EXPECT_EQ(tail, (V{"box " + uiText(UiText::TitleInfo) + " no-icon task " + failure, "rebuild",
+                     "text", "close", "status " + status}));
 }
 
 }  // namespace

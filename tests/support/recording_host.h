@@ -9,6 +9,7 @@
 #include "export/text_view.h"
 #include "results/memory_result_table.h"
 #include "scan/scan_job.h"
+#include "support/box_style_text.h"
 
 namespace tessvar::testing {
 
@@ -55,12 +56,12 @@ class RecordingHost : public ScanView, public ScanOptions, public MessageBoxes {
   bool sha1Wanted() const override { return sha1; }
   bool lowercaseWanted() const override { return lowercase; }
 
-  void showBox(const Text& text, std::uint32_t flags, const Text& title, BoxOwner) override {
-    events.push_back("box " + title + " " + std::to_string(flags) + " " + text);
+  void showBox(const Text& text, BoxStyle style, const Text& title, BoxOwner) override {
+    events.push_back("box " + title + " " + boxStyleText(style) + " " + text);
   }
-  std::int32_t showTimedBox(const Text& text, std::uint32_t flags, const Text& title, BoxOwner,
+  std::int32_t showTimedBox(const Text& text, BoxStyle style, const Text& title, BoxOwner,
                             std::int32_t timeoutMs) override {
-    events.push_back("timed " + title + " " + std::to_string(flags) + " " +
+    events.push_back("timed " + title + " " + boxStyleText(style) + " " +
                      std::to_string(timeoutMs) + " " + text);
     return 0;
   }

@@ -79,36 +79,37 @@ void BridgedScanView::closeProgressWindow() {
   queue_.post([&view = view_] { view.closeProgressWindow(); });
 }
 
-std::uint32_t BridgedMessageBoxes::crossingFlags(std::uint32_t flags) const {
-  if (taskModal_ == TaskModal::DropForWindowlessCaller) flags &= ~kBoxTaskModal;
-  return flags;
+BoxStyle BridgedMessageBoxes::crossingStyle(BoxStyle style) const {
+  if (taskModal_ == TaskModal::DropForWindowlessCaller && style.modality == BoxModality::Task) {
+    style.modality = BoxModality::Owner;
+  }
+  return style;
 }
 
-void BridgedMessageBoxes::showBox(const Text& text, std::uint32_t flags, const Text& title,
+void BridgedMessageBoxes::showBox(const Text& text, BoxStyle style, const Text& title,
                                   BoxOwner owner) {
-  queue_.call([&] { boxes_.showBox(text, crossingFlags(flags), title, owner); });
+  queue_.call([&] { boxes_.showBox(text, crossingStyle(style), title, owner); });
 }
 
-std::int32_t BridgedMessageBoxes::showTimedBox(const Text& text, std::uint32_t flags,
-                                               const Text& title, BoxOwner owner,
-                                               std::int32_t timeoutMs) {
+std::int32_t BridgedMessageBoxes::showTimedBox(const Text& text, BoxStyle style, const Text& title,
+                                               BoxOwner owner, std::int32_t timeoutMs) {
   std::int32_t result = 0;
   queue_.call(
-      [&] { result = boxes_.showTimedBox(text, crossingFlags(flags), title, owner, timeoutMs); });
+      [&] { result = boxes_.showTimedBox(text, crossingStyle(style), title, owner, timeoutMs); });
   return result;
 }
 
-void FlushFirstMessageBoxes::showBox(const Text& text, std::uint32_t flags, const Text& title,
+void FlushFirstMessageBoxes::showBox(const Text& text, BoxStyle style, const Text& title,
                                      BoxOwner owner) {
   queue_.call([] {});
-  boxes_.showBox(text, flags, title, owner);
+  boxes_.showBox(text, style, title, owner);
 }
 
-std::int32_t FlushFirstMessageBoxes::showTimedBox(const Text& text, std::uint32_t flags,
+std::int32_t FlushFirstMessageBoxes::showTimedBox(const Text& text, BoxStyle style,
                                                   const Text& title, BoxOwner owner,
                                                   std::int32_t timeoutMs) {
   queue_.call([] {});
-  return boxes_.showTimedBox(text, flags, title, owner, timeoutMs);
+  return boxes_.showTimedBox(text, style, title, owner, timeoutMs);
 }
 
 }  // namespace tessvar

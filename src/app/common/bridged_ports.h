@@ -55,7 +55,7 @@ class BridgedScanView final : public ScanView {
 // Message boxes of the GUI thread, for any thread: the caller waits until the box is gone.
 class BridgedMessageBoxes final : public MessageBoxes {
  public:
-  // How the task-modal flag crosses the bridge.
+  // How a task-modal box crosses the bridge.
   enum class TaskModal {
     // Kept: the box blocks the program's windows (the fault report).
     Keep,
@@ -67,12 +67,12 @@ class BridgedMessageBoxes final : public MessageBoxes {
   BridgedMessageBoxes(GuiRequestQueue& queue, MessageBoxes& guiBoxes, TaskModal taskModal)
       : queue_(queue), boxes_(guiBoxes), taskModal_(taskModal) {}
 
-  void showBox(const Text& text, std::uint32_t flags, const Text& title, BoxOwner owner) override;
-  std::int32_t showTimedBox(const Text& text, std::uint32_t flags, const Text& title,
-                            BoxOwner owner, std::int32_t timeoutMs) override;
+  void showBox(const Text& text, BoxStyle style, const Text& title, BoxOwner owner) override;
+  std::int32_t showTimedBox(const Text& text, BoxStyle style, const Text& title, BoxOwner owner,
+                            std::int32_t timeoutMs) override;
 
  private:
-  std::uint32_t crossingFlags(std::uint32_t flags) const;
+  BoxStyle crossingStyle(BoxStyle style) const;
 
   GuiRequestQueue& queue_;
   MessageBoxes& boxes_;
@@ -87,9 +87,9 @@ class FlushFirstMessageBoxes final : public MessageBoxes {
   FlushFirstMessageBoxes(GuiRequestQueue& queue, MessageBoxes& callerBoxes)
       : queue_(queue), boxes_(callerBoxes) {}
 
-  void showBox(const Text& text, std::uint32_t flags, const Text& title, BoxOwner owner) override;
-  std::int32_t showTimedBox(const Text& text, std::uint32_t flags, const Text& title,
-                            BoxOwner owner, std::int32_t timeoutMs) override;
+  void showBox(const Text& text, BoxStyle style, const Text& title, BoxOwner owner) override;
+  std::int32_t showTimedBox(const Text& text, BoxStyle style, const Text& title, BoxOwner owner,
+                            std::int32_t timeoutMs) override;
 
  private:
   GuiRequestQueue& queue_;

@@ -13,30 +13,26 @@
 namespace tessvar::qt {
 namespace {
 
-constexpr std::uint32_t kIconMask = 0xF0;
 constexpr int kTimedOutCode = -1;
 
-QMessageBox::Icon iconOf(std::uint32_t flags) {
-  switch (flags & kIconMask) {
-    case 0x10:
+QMessageBox::Icon iconOf(BoxIcon icon) {
+  switch (icon) {
+    case BoxIcon::Error:
       return QMessageBox::Critical;
-    case 0x20:
-      return QMessageBox::Question;
-    case 0x30:
-      return QMessageBox::Warning;
-    case 0x40:
+    case BoxIcon::Information:
       return QMessageBox::Information;
-    default:
-      return QMessageBox::NoIcon;
+    case BoxIcon::None:
+      break;
   }
+  return QMessageBox::NoIcon;
 }
 
 }  // namespace
 
-int QtMessageBoxes::runBox(const Text& text, std::uint32_t flags, const Text& title, BoxOwner owner,
+int QtMessageBoxes::runBox(const Text& text, BoxStyle style, const Text& title, BoxOwner owner,
                            std::int32_t timeoutMs) {
   QWidget* parent = owner == BoxOwner::MainWindow ? mainWindow_.data() : nullptr;
-  QMessageBox box(iconOf(flags), toQString(title), QString(), QMessageBox::Ok, parent);
+  QMessageBox box(iconOf(style.icon), toQString(title), QString(), QMessageBox::Ok, parent);
   // A file name such as "<b>x" must show as it is, never as markup.
   box.setTextFormat(Qt::PlainText);
   // A text taller than the screen would push the button out of reach.
@@ -44,8 +40,7 @@ int QtMessageBoxes::runBox(const Text& text, std::uint32_t flags, const Text& ti
   const int screenHeight = screen != nullptr ? screen->availableGeometry().height() : 768;
   const std::size_t lines = boxLinesForScreen(screenHeight, QFontMetrics(box.font()).lineSpacing());
   box.setText(toQString(fitBoxTextToLines(text, lines)));
-  const bool blocksProgram = (flags & (kBoxTaskModal | kBoxSystemModal)) != 0;
-  if (blocksProgram) {
+  if (style.modality == BoxModality::Task) {
     box.setWindowModality(Qt::ApplicationModal);
   } else {
     box.setWindowModality(parent != nullptr ? Qt::WindowModal : Qt::NonModal);
@@ -64,14 +59,13 @@ int QtMessageBoxes::runBox(const Text& text, std::uint32_t flags, const Text& ti
   return result;
 }
 
-void QtMessageBoxes::showBox(const Text& text, std::uint32_t flags, const Text& title,
-                             BoxOwner owner) {
-  runBox(text, flags, title, owner, -1);
+void QtMessageBoxes::showBox(const Text& text, BoxStyle style, const Text& title, BoxOwner owner) {
+  runBox(text, style, title, owner, -1);
 }
 
-std::int32_t QtMessageBoxes::showTimedBox(const Text& text, std::uint32_t flags, const Text& title,
+std::int32_t QtMessageBoxes::showTimedBox(const Text& text, BoxStyle style, const Text& title,
                                           BoxOwner owner, std::int32_t timeoutMs) {
-  const int result = runBox(text, flags, title, owner, std::max<std::int32_t>(timeoutMs, 0));
+  const int result = runBox(text, style, title, owner, std::max<std::int32_t>(timeoutMs, 0));
   return result == kTimedOutCode ? kTimedOut : 0;
 }
 

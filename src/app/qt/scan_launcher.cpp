@@ -46,7 +46,7 @@ void ScanLauncher::launch(const TextList& paths) {
         .detach();
   } catch (const std::system_error&) {
     progress_.close();
-    showMessageBox(ports_.boxes, uiText(UiText::ScanThreadFailed), kBoxIconError,
+    showMessageBox(ports_.boxes, uiText(UiText::ScanThreadFailed), BoxIcon::Error,
                    uiText(UiText::TitleHint));
     scanThreadDone();
   }

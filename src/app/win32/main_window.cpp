@@ -384,7 +384,7 @@ void MainWindow::onFilesDropped(const DroppedFileList& files) {
   for (const Text& name : files.unusable) text += name + Text(kLineEnd);
   // After the drop has returned: a box inside it would hold the drag source until answered.
   postToUiThread([this, text] {
-    showMessageBox(boxes_, text, kBoxIconError, uiText(UiText::TitleHint), BoxOwner::MainWindow);
+    showMessageBox(boxes_, text, BoxIcon::Error, uiText(UiText::TitleHint), BoxOwner::MainWindow);
   });
 }
 

@@ -36,16 +36,33 @@ Text fittingScreen(const Text& text) {
 
 }  // namespace
 
-void Win32MessageBoxes::showBox(const Text& text, std::uint32_t flags, const Text& title,
-                                BoxOwner owner) {
-  MessageBoxA(ownerWindow(owner), fittingScreen(text).c_str(), title.c_str(), flags);
+UINT messageBoxFlags(BoxStyle style) {
+  UINT flags = MB_OK;
+  switch (style.icon) {
+    case BoxIcon::Error:
+      flags |= MB_ICONERROR;
+      break;
+    case BoxIcon::Information:
+      flags |= MB_ICONINFORMATION;
+      break;
+    case BoxIcon::None:
+      break;
+  }
+  if (style.modality == BoxModality::Task) flags |= MB_TASKMODAL;
+  return flags;
 }
 
-std::int32_t Win32MessageBoxes::showTimedBox(const Text& text, std::uint32_t flags,
-                                             const Text& title, BoxOwner owner,
-                                             std::int32_t timeoutMs) {
+void Win32MessageBoxes::showBox(const Text& text, BoxStyle style, const Text& title,
+                                BoxOwner owner) {
+  MessageBoxA(ownerWindow(owner), fittingScreen(text).c_str(), title.c_str(),
+              messageBoxFlags(style));
+}
+
+std::int32_t Win32MessageBoxes::showTimedBox(const Text& text, BoxStyle style, const Text& title,
+                                             BoxOwner owner, std::int32_t timeoutMs) {
   const MessageBoxTimeoutA timed = boundMessageBoxTimeout();
   const Text shown = fittingScreen(text);
+  const UINT flags = messageBoxFlags(style);
   const int pressed = timed != nullptr
                           ? timed(ownerWindow(owner), shown.c_str(), title.c_str(), flags, 0,
                                   static_cast<DWORD>(timeoutMs))

@@ -7,6 +7,10 @@
 
 namespace tessvar::win32 {
 
+// The MessageBoxA flags of `style`: the one place a box's style becomes Windows numbers. Any
+// thread.
+UINT messageBoxFlags(BoxStyle style);
+
 // MessageBoxA, and MessageBoxTimeoutA of user32 bound by name at its first use (a plain box
 // where it is missing). The owner MainWindow is the window set with setMainWindow. Any thread:
 // a box asked for by a scan thread runs on that thread.
@@ -15,9 +19,9 @@ class Win32MessageBoxes final : public MessageBoxes {
   // The window that BoxOwner::MainWindow names; null for none. GUI thread, before any box.
   void setMainWindow(HWND window) { mainWindow_ = window; }
 
-  void showBox(const Text& text, std::uint32_t flags, const Text& title, BoxOwner owner) override;
-  std::int32_t showTimedBox(const Text& text, std::uint32_t flags, const Text& title,
-                            BoxOwner owner, std::int32_t timeoutMs) override;
+  void showBox(const Text& text, BoxStyle style, const Text& title, BoxOwner owner) override;
+  std::int32_t showTimedBox(const Text& text, BoxStyle style, const Text& title, BoxOwner owner,
+                            std::int32_t timeoutMs) override;
 
  private:
   HWND ownerWindow(BoxOwner owner) const {

@@ -26,10 +26,10 @@ class FakeClipboard final : public Clipboard {
 
 class FakeBoxes final : public MessageBoxes {
  public:
-  void showBox(const Text& text, std::uint32_t, const Text&, BoxOwner) override {
+  void showBox(const Text& text, BoxStyle, const Text&, BoxOwner) override {
     shown.push_back(text);
   }
-  std::int32_t showTimedBox(const Text& text, std::uint32_t, const Text&, BoxOwner,
+  std::int32_t showTimedBox(const Text& text, BoxStyle, const Text&, BoxOwner,
                             std::int32_t) override {
     shown.push_back(text);
     return 0;
