@@ -114,6 +114,13 @@ constexpr std::array<UiTextEntry, kCount> kEntries = {{
     {UiText::BoxTextCut, "…"},
     {UiText::ChosenNameUnknown, "无法确定所选文件在磁盘上的名称，没有检测：\r\n"},
     {UiText::DroppedNamesUnusable, "以下文件的路径无法交给检测，没有检测：\r\n"},
+    {UiText::ReasonReadError, "read error"},
+    {UiText::ReasonChangedWhileRead, "changed while being read"},
+    {UiText::ReasonCannotBeRead, "cannot be read"},
+    {UiText::ReasonVanished, "vanished before it was read"},
+    {UiText::ReasonIsFolder, "is a folder"},
+    {UiText::ReasonNotRegularFile, "not a regular file"},
+    {UiText::ReasonLogNamesTaken, "too many log files of the same name"},
 }};
 
 constexpr bool everyIdOnceInOrder() {

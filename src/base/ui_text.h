@@ -97,6 +97,14 @@ enum class UiText {
   BoxTextCut,
   ChosenNameUnknown,
   DroppedNamesUnusable,
+  // Why a file has no digest or a path no row, as ffp tells it.
+  ReasonReadError,
+  ReasonChangedWhileRead,
+  ReasonCannotBeRead,
+  ReasonVanished,
+  ReasonIsFolder,
+  ReasonNotRegularFile,
+  ReasonLogNamesTaken,
   Count
 };
 

@@ -143,7 +143,10 @@ class CheckRun {
     const auto record = [this](const Text& path, const Text& reason) {
       failures_.add(path, reason);
     };
-    ScanHost scanHost{host_->table(), *host_, *host_, *host_, record, record};
+    const auto recordSkipped = [this](const Text& path, SkipReason reason) {
+      failures_.add(path, skipReasonText(reason));
+    };
+    ScanHost scanHost{host_->table(), *host_, *host_, *host_, record, recordSkipped};
     scanHost.openFailure = OpenFailure::ReportAndGoOn;
     scanHost.workers = options_.workers;
     host_->table().reserve(unique.size());

@@ -14,10 +14,11 @@ std::function<void(const Text&, const Text&)> ScanReport::fileFailedHandler() {
   };
 }
 
-std::function<void(const Text&, const Text&)> ScanReport::pathSkippedHandler() {
-  return [this](const Text& path, const Text& reason) {
-    if (reason != "is a folder" && reason != "not a regular file") failure_ = true;
-    tell(path, reason);
+std::function<void(const Text&, SkipReason)> ScanReport::pathSkippedHandler() {
+  return [this](const Text& path, SkipReason reason) {
+    const bool onPurpose = reason == SkipReason::Folder || reason == SkipReason::NotRegularFile;
+    if (!onPurpose) failure_ = true;
+    tell(path, skipReasonText(reason));
   };
 }
 

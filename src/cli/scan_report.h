@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "base/text.h"
+#include "scan/file_facts.h"
 
 namespace tessvar::cli {
 
@@ -15,7 +16,7 @@ class ScanReport {
   std::function<void(const Text&, const Text&)> fileFailedHandler();
   // For ScanHost::pathSkipped: folders and special files are passed over on purpose; any other
   // reason (a path that vanished) fails the run.
-  std::function<void(const Text&, const Text&)> pathSkippedHandler();
+  std::function<void(const Text&, SkipReason)> pathSkippedHandler();
   // True when some path was lost to an error rather than passed over on purpose.
   bool anyFailure() const { return failure_; }
 

@@ -67,7 +67,7 @@ bool writeResultsLog(const ResultTable& table, MessageBoxes& boxes, const Text& 
   const Text& title = uiText(UiText::TitleHint);
   const Text stamp = formatLogStamp(now ? *now : localNow());
   const Text content = buildLogText(table);
-  Text reason = "too many log files of the same name";
+  Text reason = uiText(UiText::ReasonLogNamesTaken);
   Text path = logFilePath(directory, stamp, 1);
   NewFileResult result = NewFileResult::NameTaken;
   for (int attempt = 1; attempt <= kMaxNameAttempts; ++attempt) {

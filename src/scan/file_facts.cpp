@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/text_list.h"
+#include "base/ui_text.h"
 #include "scan/head_reader.h"
 #include "scan/pe_version.h"
 #include "scan/scripting_version.h"
@@ -45,11 +46,26 @@ std::int64_t queryFileSize(const Text& path) { return queryFileFacts(path).size;
 
 LocalDateTime queryModifiedTime(const Text& path) { return queryFileFacts(path).modified; }
 
-const char* skipReason(const FileFacts& facts) {
-  if (facts.attributes < 0) return "vanished before it was read";
-  if ((facts.attributes & kAttributeDirectory) != 0) return "is a folder";
-  if (!facts.regularFile) return "not a regular file";
-  return nullptr;
+SkipReason skipReason(const FileFacts& facts) {
+  if (facts.attributes < 0) return SkipReason::Vanished;
+  if ((facts.attributes & kAttributeDirectory) != 0) return SkipReason::Folder;
+  if (!facts.regularFile) return SkipReason::NotRegularFile;
+  return SkipReason::None;
+}
+
+const Text& skipReasonText(SkipReason reason) {
+  static const Text none;
+  switch (reason) {
+    case SkipReason::Vanished:
+      return uiText(UiText::ReasonVanished);
+    case SkipReason::Folder:
+      return uiText(UiText::ReasonIsFolder);
+    case SkipReason::NotRegularFile:
+      return uiText(UiText::ReasonNotRegularFile);
+    case SkipReason::None:
+      break;
+  }
+  return none;
 }
 
 }  // namespace tessvar

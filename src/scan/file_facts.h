@@ -49,9 +49,14 @@ FileFacts queryFileFacts(const Text& path);
 // batches cannot look (Windows), the path is looked at again. Any thread.
 FileFacts factsFromLook(const Text& path, const PathLook& look);
 
-// Why a path with these facts gets no row ("vanished before it was read", "is a folder", "not a
-// regular file"), or null for a file to scan. Any thread.
-const char* skipReason(const FileFacts& facts);
+// Why a listed path gets no row; None for a file to scan.
+enum class SkipReason { None, Vanished, Folder, NotRegularFile };
+
+// Why a path with these facts gets no row. Any thread.
+SkipReason skipReason(const FileFacts& facts);
+
+// The reason in words, from the interface texts ("is a folder", …); empty for None. Any thread.
+const Text& skipReasonText(SkipReason reason);
 
 // The state of the file at `path` now (symbolic links followed), or nothing when it cannot
 // be looked up. Any thread.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/read_only_file.h"
+#include "base/ui_text.h"
 #include "scan/com_scope.h"
 
 namespace tessvar {
@@ -176,9 +177,9 @@ FileHash FileHasher::hash(const Text& path, const FileFacts& facts, DigestsWante
                  : impl_->hashOnOneThread(file, path, wanted, out, sha1 ? &*sha1 : nullptr,
                                           progress, cancelled);
   if (!whole) {
-    out.failure = "read error";
+    out.failure = uiText(UiText::ReasonReadError);
   } else if (changedWhileRead(facts, before, file.state(), out.bytesRead)) {
-    out.failure = "changed while being read";
+    out.failure = uiText(UiText::ReasonChangedWhileRead);
   } else {
     if (wanted.md5) {
       impl_->md5.finish();
@@ -186,7 +187,7 @@ FileHash FileHasher::hash(const Text& path, const FileFacts& facts, DigestsWante
     }
     if (sha1) {
       out.sha1 = sha1->finish();
-      if (out.sha1.empty()) out.failure = "cannot be read";
+      if (out.sha1.empty()) out.failure = uiText(UiText::ReasonCannotBeRead);
     }
   }
   return out;

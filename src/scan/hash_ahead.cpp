@@ -149,7 +149,7 @@ bool HashAhead::claim(std::int32_t& i, bool wait) {
 PathResult HashAhead::publishFacts(std::int32_t i, const FileFacts& facts, DigestsWanted wanted) {
   PathResult result;
   result.facts = facts;
-  result.scanned = skipReason(result.facts) == nullptr;
+  result.scanned = skipReason(result.facts) == SkipReason::None;
   {
     std::lock_guard lock(mutex_);
     Slot& slot = slotOf(i);

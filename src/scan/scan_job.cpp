@@ -213,7 +213,8 @@ class ScanRun {
   // Counts and tells of a file that gets no digest; true, for the caller to remember.
   bool fileFailed(const Text& path, const Text& reason) {
     ++summary_.filesFailed;
-    if (host_.fileFailed) host_.fileFailed(path, reason.empty() ? Text("cannot be read") : reason);
+    if (host_.fileFailed)
+      host_.fileFailed(path, reason.empty() ? uiText(UiText::ReasonCannotBeRead) : reason);
     return true;
   }
 

@@ -9,6 +9,7 @@
 #include "base/scan_ports.h"
 #include "base/text.h"
 #include "base/text_list.h"
+#include "scan/file_facts.h"
 
 namespace tessvar {
 
@@ -28,7 +29,7 @@ struct ScanHost {
   std::function<void(const Text& path, const Text& reason)> fileFailed;
   // Told of every listed path that gets no row (a folder, a special file, a path that is gone),
   // with the reason; may be empty.
-  std::function<void(const Text& path, const Text& reason)> pathSkipped = {};
+  std::function<void(const Text& path, SkipReason reason)> pathSkipped = {};
   OpenFailure openFailure = OpenFailure::StopScan;
   // Files hashed at once ahead of the one shown; 0 takes one per core.
   std::int32_t workers = 0;

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "base/read_only_file.h"
+#include "base/ui_text.h"
 #include "digest/hex_pairs.h"
 #include "digest/message_digests.h"
 
@@ -44,10 +45,10 @@ std::vector<FileHash> SmallFileHasher::hash(std::span<const Text> paths,
                                                ? reads[i].stateAfter
                                                : queryFileState(paths[i]);
     if (!allowed) {
-      hashed.failure = "read error";
+      hashed.failure = uiText(UiText::ReasonReadError);
     } else if (!after || !after->sameAs(facts[i].state) ||
                (facts[i].size > 0 && hashed.bytesRead != facts[i].size)) {
-      hashed.failure = "changed while being read";
+      hashed.failure = uiText(UiText::ReasonChangedWhileRead);
     } else {
       messages.push_back(bytes);
       whole.push_back(i);

@@ -161,7 +161,7 @@ TEST(FileFactsTest, BatchLooksGiveTheFactsOfALookAlone) {
     EXPECT_EQ(batched.size, alone.size);
     EXPECT_EQ(batched.modified, alone.modified);
     EXPECT_TRUE(batched.state.sameAs(alone.state));
-    EXPECT_EQ(skipReason(batched) == nullptr, skipReason(alone) == nullptr);
+    EXPECT_EQ(skipReason(batched), skipReason(alone));
   }
   EXPECT_EQ(looks[5].error, ENOENT);
 }
