@@ -83,7 +83,7 @@ MainWindow::MainWindow(GuiBridge& bridge, MessageBoxes& boxes, Clipboard& clipbo
   scanView_ = std::make_unique<WindowScanView>(*progress_, *statusBar_, *textView_, table_,
                                                [this] { launcher_->closeProgressRequested(); });
   launcher_ = std::make_unique<ScanLauncher>(
-      bridge, GuiScanPorts{table_, *scanView_, *options_, boxes_}, *progress_);
+      bridge, ScanPorts{table_, *scanView_, *options_, boxes_}, *progress_);
   paintThrottle_.watch(*this);
   paintThrottle_.watch(*progress_);
   connect(launcher_.get(), &ScanLauncher::scanStarted, &paintThrottle_,

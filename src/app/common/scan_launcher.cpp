@@ -1,0 +1,86 @@
+#include "app/common/scan_launcher.h"
+
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "app/common/bridged_ports.h"
+#include "app/common/path_list_text.h"
+#include "base/ui_text.h"
+#include "scan/scan_job.h"
+#include "scan/scan_slots.h"
+
+namespace tessvar {
+namespace {
+
+// The scan thread's work: the scan of `paths` through the queue, then `done` on the GUI
+// thread. Scan thread.
+void runScanThread(GuiRequestQueue& queue, ScanPorts ports, ScanBoxRoad boxRoad,
+                   const TextList& paths, std::function<void()> done) {
+  BridgedResultTable table(queue, ports.table);
+  BridgedScanView view(queue, ports.view);
+  std::unique_ptr<MessageBoxes> boxes;
+  if (boxRoad == ScanBoxRoad::OnScanThread) {
+    boxes = std::make_unique<FlushFirstMessageBoxes>(queue, ports.boxes);
+  } else {
+    boxes = std::make_unique<BridgedMessageBoxes>(
+        queue, ports.boxes, BridgedMessageBoxes::TaskModal::DropForWindowlessCaller);
+  }
+  ScanHost host{table, view, ports.options, *boxes, {}};
+  runScanJobOnPaths(paths, host);
+  queue.postAndWake(std::move(done));
+}
+
+}  // namespace
+
+ScanLauncher::ScanLauncher(GuiRequestQueue& queue, ScanPorts ports, ScanBoxRoad boxRoad)
+    : queue_(queue),
+      ports_(ports),
+      boxRoad_(boxRoad),
+      self_(std::make_shared<ScanLauncher*>(this)) {}
+
+void ScanLauncher::startScanJob(const Text& pathList) {
+  startScanJob(splitText(pathList, kLineEnd));
+}
+
+void ScanLauncher::startScanJob(const TextList& paths) {
+  if (turns_.startOrWait(paths)) launch(paths);
+}
+
+void ScanLauncher::launch(const TextList& paths) {
+  // The scan takes the list itself: a name holding CR LF would not survive the joined text.
+  setPendingPathList(pathListText(paths.items()));
+  openProgress();
+  setPolling(true);
+  onScanStarted();
+  // Runs on the GUI thread, where the launcher is destroyed too: the weak share is checked
+  // where nothing can drop it meanwhile.
+  std::function<void()> done = [self = std::weak_ptr<ScanLauncher*>(self_)] {
+    if (const std::shared_ptr<ScanLauncher*> launcher = self.lock()) (*launcher)->scanThreadDone();
+  };
+  try {
+    std::thread(runScanThread, std::ref(queue_), ports_, boxRoad_, paths, std::move(done)).detach();
+  } catch (const std::system_error&) {
+    closeProgress();
+    showMessageBox(ports_.boxes, uiText(UiText::ScanThreadFailed), BoxIcon::Error,
+                   uiText(UiText::TitleHint));
+    scanThreadDone();
+  }
+}
+
+void ScanLauncher::closeProgressRequested() {
+  if (turns_.nothingWaits()) closeProgress();
+}
+
+void ScanLauncher::scanThreadDone() {
+  onScanFinished();
+  if (const std::optional<TextList> next = turns_.next()) {
+    launch(*next);
+    return;
+  }
+  setPolling(false);
+  queue_.runQueued();
+  onAllScansFinished();
+}
+
+}  // namespace tessvar
