@@ -1,6 +1,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "base/text_convert.h"
 
@@ -37,5 +38,21 @@ std::optional<Text> convertToSystemText(std::string_view text, const char* codeP
 Text utf8ToSystemText(std::string_view utf8) { return Text(utf8); }
 
 std::string systemTextToUtf8(std::string_view text) { return std::string(text); }
+
+// Wide characters here are UTF-32 code points, as iconv's WCHAR_T; text it cannot convert
+// gives an empty result.
+std::wstring systemTextToWide(std::string_view text) {
+  const std::optional<std::string> bytes = iconvAll(text, "WCHAR_T", "UTF-8");
+  if (!bytes) return {};
+  std::wstring wide(bytes->size() / sizeof(wchar_t), L'\0');
+  std::memcpy(wide.data(), bytes->data(), wide.size() * sizeof(wchar_t));
+  return wide;
+}
+
+Text wideToSystemText(std::wstring_view wide) {
+  const std::string_view bytes(reinterpret_cast<const char*>(wide.data()),
+                               wide.size() * sizeof(wchar_t));
+  return iconvAll(bytes, "UTF-8", "WCHAR_T").value_or(Text());
+}
 
 }  // namespace tessvar

@@ -18,7 +18,7 @@ std::wstring toWide(std::string_view text, UINT codePage, DWORD flags) {
   return wide;
 }
 
-std::string fromWide(const std::wstring& wide, UINT codePage) {
+std::string fromWide(std::wstring_view wide, UINT codePage) {
   if (wide.empty()) return {};
   const int size = static_cast<int>(wide.size());
   const int length =
@@ -50,5 +50,9 @@ Text utf8ToSystemText(std::string_view utf8) { return fromWide(toWide(utf8, CP_U
 std::string systemTextToUtf8(std::string_view text) {
   return fromWide(toWide(text, CP_ACP, 0), CP_UTF8);
 }
+
+std::wstring systemTextToWide(std::string_view text) { return toWide(text, CP_ACP, 0); }
+
+Text wideToSystemText(std::wstring_view wide) { return fromWide(wide, CP_ACP); }
 
 }  // namespace tessvar

@@ -5,30 +5,11 @@
 
 #include <string>
 
+#include "base/text_convert.h"
 #include "scan/scripting_version.h"
 
 namespace tessvar {
 namespace {
-
-std::wstring ansiToWide(const Text& text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
-  if (length <= 0) return {};
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), length);
-  return wide;
-}
-
-Text wideToAnsi(const wchar_t* wide, UINT length) {
-  if (wide == nullptr || length == 0) return {};
-  const int size = static_cast<int>(length);
-  const int count = WideCharToMultiByte(CP_ACP, 0, wide, size, nullptr, 0, nullptr, nullptr);
-  if (count <= 0) return {};
-  Text text(static_cast<std::size_t>(count), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide, size, text.data(), count, nullptr, nullptr);
-  return text;
-}
 
 // Releases the interface on every road out.
 template <typename Interface>
@@ -70,7 +51,7 @@ std::optional<Text> queryScriptingFileVersion(const Text& path) {
     return std::nullopt;
   }
 
-  const std::wstring widePath = ansiToWide(path);
+  const std::wstring widePath = systemTextToWide(path);
   FreedString argumentText;
   argumentText.value = SysAllocStringLen(widePath.data(), static_cast<UINT>(widePath.size()));
   if (argumentText.value == nullptr) return std::nullopt;
@@ -95,7 +76,8 @@ std::optional<Text> queryScriptingFileVersion(const Text& path) {
       FAILED(VariantChangeType(&result.value, &result.value, 0, VT_BSTR))) {
     return std::nullopt;
   }
-  return wideToAnsi(result.value.bstrVal, SysStringLen(result.value.bstrVal));
+  return wideToSystemText(
+      std::wstring_view(result.value.bstrVal, SysStringLen(result.value.bstrVal)));
 }
 
 }  // namespace tessvar

@@ -3,11 +3,11 @@
 #include <commdlg.h>
 #include <shlobj.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/win32/wide_path.h"
+#include "base/text_convert.h"
 #include "base/ui_text.h"
 
 namespace tessvar::win32 {
@@ -20,24 +20,11 @@ Text desktopFolder() {
   return folder;
 }
 
-namespace {
-
-std::wstring wideOf(const Text& text) {
-  if (text.empty()) return std::wstring();
-  const int size = static_cast<int>(text.size());
-  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), length);
-  return wide;
-}
-
-}  // namespace
-
 std::optional<Text> askForOneFile(HWND owner, const Text& folder) {
   // The wide dialog: the ANSI one hands a name outside the code page back with '?' in it.
   std::vector<wchar_t> file(32768, L'\0');
-  const std::wstring initialFolder = wideOf(folder);
-  const std::wstring title = wideOf(uiText(UiText::OpenDialogTitle));
+  const std::wstring initialFolder = systemTextToWide(folder);
+  const std::wstring title = systemTextToWide(uiText(UiText::OpenDialogTitle));
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = owner;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "base/text_convert.h"
+
 namespace tessvar::win32 {
 namespace {
 
@@ -65,15 +67,6 @@ std::optional<Text> ansiPathFor(std::wstring_view widePath) {
   return fittingAnsi(*shortPath);
 }
 
-Text displayTextFor(std::wstring_view widePath) {
-  if (widePath.empty()) return Text();
-  const int size = static_cast<int>(widePath.size());
-  const int length =
-      WideCharToMultiByte(CP_ACP, 0, widePath.data(), size, nullptr, 0, nullptr, nullptr);
-  if (length <= 0) return Text();
-  Text out(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_ACP, 0, widePath.data(), size, out.data(), length, nullptr, nullptr);
-  return out;
-}
+Text displayTextFor(std::wstring_view widePath) { return wideToSystemText(widePath); }
 
 }  // namespace tessvar::win32
