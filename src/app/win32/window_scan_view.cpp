@@ -17,12 +17,7 @@ void WindowScanView::setStatusText(const Text& text) {
   SendMessageA(statusBar_, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-void WindowScanView::setTextViewText(const Text& text) {
-  SetWindowTextA(textView_, text.c_str());
-  const auto end = static_cast<WPARAM>(GetWindowTextLengthA(textView_));
-  SendMessageA(textView_, EM_SETSEL, end, static_cast<LPARAM>(end));
-  SendMessageA(textView_, EM_SCROLLCARET, 0, 0);
-}
+void WindowScanView::setTextViewText(const Text& text) { textView_.setText(text); }
 
 void WindowScanView::rebuildTextView() { tessvar::rebuildTextView(table_, *this); }
 

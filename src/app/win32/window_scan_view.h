@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "app/win32/deferred_edit_text.h"
 #include "base/result_table.h"
 #include "base/scan_ports.h"
 
@@ -12,7 +13,8 @@ namespace tessvar::win32 {
 
 class ProgressWindow;
 
-// Carries out a scan's requests on the windows. GUI thread.
+// Carries out a scan's requests on the windows; the text view gets its text when it is shown or
+// read (DeferredEditText). GUI thread.
 class WindowScanView final : public ScanView {
  public:
   // `closeProgress` runs for closeProgressWindow. All parts outlive the view.
@@ -35,7 +37,7 @@ class WindowScanView final : public ScanView {
  private:
   ProgressWindow& progress_;
   HWND statusBar_;
-  HWND textView_;
+  DeferredEditText textView_;
   const ResultTable& table_;
   std::function<void()> closeProgress_;
 };
