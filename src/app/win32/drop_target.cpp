@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/win32/wide_path.h"
+#include "app/win32/win32_handles.h"
 
 namespace tessvar::win32 {
 namespace {
@@ -31,7 +32,8 @@ DroppedFileList DropTarget::filesOf(IDataObject* data) {
   STGMEDIUM medium{};
   if (data->GetData(&format, &medium) != S_OK) return files;
   std::vector<Text> paths;
-  if (const auto drop = static_cast<HDROP>(GlobalLock(medium.hGlobal))) {
+  if (const GlobalLockGuard locked(medium.hGlobal); locked.data() != nullptr) {
+    const auto drop = static_cast<HDROP>(locked.data());
     // Wide names: the ANSI query would turn a character outside the code page into '?'.
     const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {
@@ -44,7 +46,6 @@ DroppedFileList DropTarget::filesOf(IDataObject* data) {
         files.unusable.push_back(displayTextFor(wide));
       }
     }
-    GlobalUnlock(medium.hGlobal);
   }
   ReleaseStgMedium(&medium);
   files.paths = TextList(std::move(paths));

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "app/win32/win32_handles.h"
+
 namespace tessvar::win32 {
 namespace {
 
@@ -22,15 +24,19 @@ bool Win32Clipboard::setText(const Text& text) {
   if (!openClipboard()) return false;
   bool handedOver = false;
   if (EmptyClipboard()) {
-    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, text.size() + 1);
-    if (block != nullptr) {
-      if (void* bytes = GlobalLock(block)) {
-        std::memcpy(bytes, text.c_str(), text.size() + 1);
-        GlobalUnlock(block);
-        handedOver = SetClipboardData(CF_TEXT, block) != nullptr;
+    GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, text.size() + 1));
+    bool filled = false;
+    if (block) {
+      const GlobalLockGuard bytes(block.get());
+      if (bytes.data() != nullptr) {
+        std::memcpy(bytes.data(), text.c_str(), text.size() + 1);
+        filled = true;
       }
-      // The clipboard owns the block only once it has taken it.
-      if (!handedOver) GlobalFree(block);
+    }
+    // The clipboard owns the block only once it has taken it.
+    if (filled && SetClipboardData(CF_TEXT, block.get()) != nullptr) {
+      block.detach();
+      handedOver = true;
     }
   }
   CloseClipboard();
