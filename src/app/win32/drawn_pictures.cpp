@@ -99,7 +99,7 @@ Canvas iconPicture(int size) {
   return c;
 }
 
-HBITMAP colourBitmap(const Canvas& canvas) {
+OwnedBitmap colourBitmap(const Canvas& canvas) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = canvas.size;
@@ -108,14 +108,14 @@ HBITMAP colourBitmap(const Canvas& canvas) {
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  const HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (bitmap != nullptr && bits != nullptr)
+  OwnedBitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (bitmap && bits != nullptr)
     std::copy(canvas.pixels.begin(), canvas.pixels.end(), static_cast<std::uint32_t*>(bits));
   return bitmap;
 }
 
 // Set bits mark the transparent pixels; rows are padded to 16 bits.
-HBITMAP maskBitmap(const Canvas& canvas) {
+OwnedBitmap maskBitmap(const Canvas& canvas) {
   const int stride = (canvas.size + 15) / 16 * 2;
   std::vector<std::uint8_t> bits(static_cast<std::size_t>(stride * canvas.size), 0);
   for (int y = 0; y < canvas.size; ++y) {
@@ -125,33 +125,29 @@ HBITMAP maskBitmap(const Canvas& canvas) {
             static_cast<std::uint8_t>(0x80 >> (x % 8));
     }
   }
-  return CreateBitmap(canvas.size, canvas.size, 1, 1, bits.data());
+  return OwnedBitmap(CreateBitmap(canvas.size, canvas.size, 1, 1, bits.data()));
 }
 
 }  // namespace
 
-HIMAGELIST createToolbarImages() {
-  const HIMAGELIST images = ImageList_Create(32, 32, ILC_COLOR32 | ILC_MASK, 4, 0);
-  for (const Canvas& picture : {aboutPicture(), savePicture(), openPicture(), copyPicture()}) {
-    const HBITMAP colour = colourBitmap(picture);
-    const HBITMAP mask = maskBitmap(picture);
-    ImageList_Add(images, colour, mask);
-    DeleteObject(colour);
-    DeleteObject(mask);
-  }
+OwnedImageList createToolbarImages() {
+  OwnedImageList images(ImageList_Create(32, 32, ILC_COLOR32 | ILC_MASK, 4, 0));
+  // The list keeps copies of the bitmaps.
+  for (const Canvas& picture : {aboutPicture(), savePicture(), openPicture(), copyPicture()})
+    ImageList_Add(images.get(), colourBitmap(picture).get(), maskBitmap(picture).get());
   return images;
 }
 
-HICON createWindowIcon(int size) {
+OwnedIcon createWindowIcon(int size) {
   const Canvas picture = iconPicture(size);
+  // The icon keeps copies of the bitmaps.
+  const OwnedBitmap colour = colourBitmap(picture);
+  const OwnedBitmap mask = maskBitmap(picture);
   ICONINFO info{};
   info.fIcon = TRUE;
-  info.hbmColor = colourBitmap(picture);
-  info.hbmMask = maskBitmap(picture);
-  const HICON icon = CreateIconIndirect(&info);
-  DeleteObject(info.hbmColor);
-  DeleteObject(info.hbmMask);
-  return icon;
+  info.hbmColor = colour.get();
+  info.hbmMask = mask.get();
+  return OwnedIcon(CreateIconIndirect(&info));
 }
 
 }  // namespace tessvar::win32

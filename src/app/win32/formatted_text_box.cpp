@@ -8,6 +8,7 @@
 
 #include "app/common/simple_html.h"
 #include "app/win32/song_font.h"
+#include "app/win32/win32_handles.h"
 #include "app/win32/window_class.h"
 #include "app/win32/window_text.h"
 #include "base/code_page.h"
@@ -73,15 +74,24 @@ std::size_t forcedBreak(HDC dc, std::string_view text, int room) {
   return pos;
 }
 
-struct Box {
+// The state of one box, owned by its window: made with it, deleted when it goes.
+class Box final : public OwnedWindow {
+ public:
   std::vector<LaidOutRun> runs;
   int textTop = 0;  // where TextOutA draws in a row: the em box starts at the row's top
   Text hovered;
   Text pressed;
   bool trackingLeave = false;
+
+ private:
+  LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void windowDestroyed() override { delete this; }
 };
 
-Box* boxOf(HWND window) { return reinterpret_cast<Box*>(GetWindowLongPtrA(window, GWLP_USERDATA)); }
+Box* boxOf(HWND window) {
+  return dynamic_cast<Box*>(
+      reinterpret_cast<OwnedWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA)));
+}
 
 // Bold is the regular face drawn twice, a pixel apart: it keeps the regular advances and is one
 // pixel wider in all, where a synthesised bold face grows a pixel a character and the about
@@ -93,8 +103,9 @@ void layOut(HWND window, Box& box) {
   RECT client{};
   GetClientRect(window, &client);
   const int width = client.right - client.left;
-  HDC dc = GetDC(window);
-  const HGDIOBJ oldFont = SelectObject(dc, songFont(false));
+  const WindowDc windowDc(window);
+  const HDC dc = windowDc.get();
+  const Selection font(dc, songFont(false));
   TEXTMETRICA metrics{};
   GetTextMetricsA(dc, &metrics);
   // Rows as tight as 宋体's (its em and one pixel), so that the about text fits its box
@@ -139,8 +150,6 @@ void layOut(HWND window, Box& box) {
     }
     ++row;
   }
-  SelectObject(dc, oldFont);
-  ReleaseDC(window, dc);
 }
 
 Text linkAt(const Box& box, POINT point) {
@@ -164,82 +173,71 @@ void paint(HWND window, HDC dc, const Box& box) {
   GetClientRect(window, &client);
   FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
   SetBkMode(dc, TRANSPARENT);
-  const HGDIOBJ oldFont = GetCurrentObject(dc, OBJ_FONT);
+  const Selection font(dc, songFont(false));
   for (const LaidOutRun& run : box.runs) {
     const bool isLink = !run.link.empty();
-    SelectObject(dc, songFont(isLink && run.link == box.hovered));
+    font.select(songFont(isLink && run.link == box.hovered));
     SetTextColor(dc, isLink ? kLinkColour : kTextColour);
     for (int offset = 0; offset <= (run.bold ? kBoldExtra : 0); ++offset)
       TextOutA(dc, run.place.left + offset, run.place.top + box.textTop, run.text.data(),
                static_cast<int>(run.text.size()));
   }
-  SelectObject(dc, oldFont);
 }
 
-LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new Box));
-    return DefWindowProcA(window, message, wParam, lParam);
-  }
-  Box* box = boxOf(window);
-  if (box == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+LRESULT Box::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  const HWND window = this->window();
   switch (message) {
-    case WM_NCDESTROY:
-      SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-      delete box;
-      return 0;
     case WM_CREATE:
     case WM_SIZE:
-      layOut(window, *box);
+      layOut(window, *this);
       InvalidateRect(window, nullptr, TRUE);
       return 0;
     case WM_SETTEXT: {
       const LRESULT result = DefWindowProcA(window, message, wParam, lParam);
-      box->hovered.clear();
-      box->pressed.clear();
-      layOut(window, *box);
+      hovered.clear();
+      pressed.clear();
+      layOut(window, *this);
       InvalidateRect(window, nullptr, TRUE);
       return result;
     }
     case WM_PAINT: {
-      PAINTSTRUCT painting{};
-      paint(window, BeginPaint(window, &painting), *box);
-      EndPaint(window, &painting);
+      const PaintDc painting(window);
+      paint(window, painting.get(), *this);
       return 0;
     }
     case WM_PRINTCLIENT:
-      paint(window, reinterpret_cast<HDC>(wParam), *box);
+      paint(window, reinterpret_cast<HDC>(wParam), *this);
       return 0;
     case WM_ERASEBKGND:
       return TRUE;  // painted with the text, without a flicker between
     case WM_MOUSEMOVE:
-      setHovered(window, *box, linkAt(*box, pointOf(lParam)));
-      if (!box->trackingLeave) {
+      setHovered(window, *this, linkAt(*this, pointOf(lParam)));
+      if (!trackingLeave) {
         TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, window, 0};
-        box->trackingLeave = TrackMouseEvent(&track) != FALSE;
+        trackingLeave = TrackMouseEvent(&track) != FALSE;
       }
       return 0;
     case WM_MOUSELEAVE:
-      box->trackingLeave = false;
-      setHovered(window, *box, Text());
+      trackingLeave = false;
+      setHovered(window, *this, Text());
       return 0;
     case WM_SETCURSOR: {
       POINT point{};
       GetCursorPos(&point);
       ScreenToClient(window, &point);
-      if (LOWORD(lParam) == HTCLIENT && !linkAt(*box, point).empty()) {
+      if (LOWORD(lParam) == HTCLIENT && !linkAt(*this, point).empty()) {
         SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(32649)));  // IDC_HAND
         return TRUE;
       }
       break;
     }
     case WM_LBUTTONDOWN:
-      box->pressed = linkAt(*box, pointOf(lParam));
+      pressed = linkAt(*this, pointOf(lParam));
       return 0;
     case WM_LBUTTONUP: {
-      const Text link = linkAt(*box, pointOf(lParam));
-      const bool clicked = !link.empty() && link == box->pressed;
-      box->pressed.clear();
+      const Text link = linkAt(*this, pointOf(lParam));
+      const bool clicked = !link.empty() && link == pressed;
+      pressed.clear();
       if (clicked) openLink(link);
       return 0;
     }
@@ -251,16 +249,15 @@ LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 }  // namespace
 
-void registerFormattedTextBoxClass(HINSTANCE instance) {
-  registerWindowClassOnce(instance, kFormattedTextBoxClass, procedure);
-}
-
 HWND createFormattedTextBox(HWND parent, int id, const RECT& place, const Text& html) {
-  const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(parent, GWLP_HINSTANCE));
-  registerFormattedTextBoxClass(instance);
-  return CreateWindowExA(0, kFormattedTextBoxClass, html.c_str(), WS_CHILD | WS_VISIBLE, place.left,
-                         place.top, place.right - place.left, place.bottom - place.top, parent,
-                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+  registerWindowClassOnce(reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(parent, GWLP_HINSTANCE)),
+                          kFormattedTextBoxClass);
+  // The window owns the box from its first message on and deletes it with itself.
+  return createChildControl(
+      parent,
+      {kFormattedTextBoxClass, html, WS_VISIBLE, 0,
+       layout::Box{place.left, place.top, place.right - place.left, place.bottom - place.top}, id},
+      static_cast<OwnedWindow*>(new Box));
 }
 
 std::vector<LaidOutRun> formattedTextLayout(HWND box) {

@@ -14,11 +14,8 @@ namespace tessvar::win32 {
 // The box's window class. Its window text is the HTML it shows: SetWindowTextA changes it.
 inline constexpr char kFormattedTextBoxClass[] = "TessvarFormattedTextBox";
 
-// Registers the window class, once per process. GUI thread.
-void registerFormattedTextBoxClass(HINSTANCE instance);
-
 // Creates a visible box, child `id` of `parent`, at `place` in the parent's client area,
-// showing `html`; null when the system refuses. GUI thread.
+// showing `html`; a box that cannot be made is a platform fault. GUI thread.
 HWND createFormattedTextBox(HWND parent, int id, const RECT& place, const Text& html);
 
 // A piece of text as the box laid it out: its style, its row (0 at the top, a wrapped line

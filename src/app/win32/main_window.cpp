@@ -16,6 +16,7 @@
 #include "base/exit.h"
 #include "base/fault.h"
 #include "base/new_file.h"
+#include "base/text_convert.h"
 #include "base/ui_text.h"
 #include "results/sort.h"
 
@@ -51,11 +52,7 @@ int imageIndex(ToolbarPicture picture) {
 }
 
 // Where the frame stands when it is centred on the screen.
-POINT centredOrigin() {
-  const layout::Box place = layout::centred(
-      {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, layout::kMainOuter);
-  return {place.left, place.top};
-}
+layout::Box centredFrame() { return centredPlace(layout::kMainOuter, CentringArea::Screen); }
 
 void resize(HWND control, int width, int height) {
   SetWindowPos(control, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -64,53 +61,34 @@ void resize(HWND control, int width, int height) {
 }  // namespace
 
 MainWindow::MainWindow(HINSTANCE instance, MessageBoxes& boxes, Clipboard& clipboard)
-    : instance_(instance), boxes_(boxes), clipboard_(clipboard) {
-  white_ = CreateSolidBrush(RGB(255, 255, 255));
+    : boxes_(boxes), clipboard_(clipboard) {
+  white_.reset(CreateSolidBrush(RGB(255, 255, 255)));
   bigIcon_ = createWindowIcon(48);
   smallIcon_ = createWindowIcon(16);
   progress_ = std::make_unique<ProgressWindow>(instance);
-  registerWindowClassOnce(instance, kWindowClass, &MainWindow::procedure, bigIcon_, smallIcon_);
-  const POINT origin = centredOrigin();
-  CreateWindowExA(0, kWindowClass, uiText(UiText::MainWindowTitle).c_str(),
-                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, origin.x, origin.y, kOuterWidth,
-                  kOuterHeight, nullptr, nullptr, instance, this);
-  if (window_ == nullptr) raiseFault(kFaultPlatform, "CreateWindowEx: " + lastSystemErrorText());
-  setUiThreadWindow(window_);
+  registerWindowClassOnce(instance, kWindowClass, bigIcon_.get(), smallIcon_.get());
+  createOwnedWindow(instance, 0, kWindowClass, uiText(UiText::MainWindowTitle),
+                    WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, centredFrame());
+  if (window() == nullptr) raiseFault(kFaultPlatform, "CreateWindowEx: " + lastSystemErrorText());
+  setUiThreadWindow(window());
 }
 
 MainWindow::~MainWindow() {
   setUiThreadWindow(nullptr);
-  if (window_ != nullptr) {
-    RevokeDragDrop(window_);
+  if (const HWND frame = window()) {
+    RevokeDragDrop(frame);
     if (progress_ != nullptr) RevokeDragDrop(progress_->window());
-    SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
-    DestroyWindow(window_);
+    detachWindow();
+    DestroyWindow(frame);
   }
-  if (dropTarget_ != nullptr) dropTarget_->Release();
-  if (popupMenu_ != nullptr) DestroyMenu(popupMenu_);
-  if (toolbarImages_ != nullptr) ImageList_Destroy(toolbarImages_);
-  DeleteObject(white_);
-  DestroyIcon(bigIcon_);
-  DestroyIcon(smallIcon_);
 }
 
-LRESULT CALLBACK MainWindow::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-    self->window_ = window;
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (self == nullptr) return DefWindowProcA(window, message, wParam, lParam);
-  return self->handle(message, wParam, lParam);
-}
-
-LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (runCarriedWork(message, wParam, lParam)) return 0;
   switch (message) {
     case WM_CREATE:
-      SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
-      SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+      SendMessageA(window(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
+      SendMessageA(window(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
       createControls();
       enableFileDrop();
       return 0;
@@ -150,7 +128,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         const auto dc = reinterpret_cast<HDC>(wParam);
         SetTextColor(dc, RGB(0, 0, 0));
         SetBkColor(dc, RGB(255, 255, 255));
-        return reinterpret_cast<LRESULT>(white_);
+        return reinterpret_cast<LRESULT>(white_.get());
       }
       break;
     case WM_CLOSE:
@@ -164,41 +142,32 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  return DefWindowProcA(window_, message, wParam, lParam);
-}
-
-HWND MainWindow::createChild(const char* className, const Text& text, DWORD style, DWORD exStyle,
-                             layout::Box place, int id) {
-  const HWND control =
-      CreateWindowExA(exStyle, className, text.c_str(), WS_CHILD | WS_CLIPSIBLINGS | style,
-                      place.left, place.top, place.width, place.height, window_,
-                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
-  if (control == nullptr) raiseFault(kFaultPlatform, "CreateWindowEx: " + lastSystemErrorText());
-  SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(songFont()), FALSE);
-  return control;
+  return DefWindowProcA(window(), message, wParam, lParam);
 }
 
 void MainWindow::createControls() {
   // Siblings created first lie on top: the check boxes and labels above the toolbar's free
   // end, the list and the text view above the tab control.
   const DWORD checkBox = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
-  createChild("BUTTON", uiText(UiText::CheckLowercase), checkBox, 0, layout::kCheckLowercase,
-              kCheckLowercaseId);
-  createChild("BUTTON", uiText(UiText::CheckMd5), checkBox, 0, layout::kCheckMd5, kCheckMd5Id);
-  createChild("BUTTON", uiText(UiText::CheckSha1), checkBox, 0, layout::kCheckSha1, kCheckSha1Id);
+  createChild({"BUTTON", uiText(UiText::CheckLowercase), checkBox, 0, layout::kCheckLowercase,
+               kCheckLowercaseId});
+  createChild({"BUTTON", uiText(UiText::CheckMd5), checkBox, 0, layout::kCheckMd5, kCheckMd5Id});
+  createChild({"BUTTON", uiText(UiText::CheckSha1), checkBox, 0, layout::kCheckSha1, kCheckSha1Id});
   SendMessageA(control(kCheckMd5Id), BM_SETCHECK, BST_CHECKED, 0);
   SendMessageA(control(kCheckSha1Id), BM_SETCHECK, BST_CHECKED, 0);
-  createChild("STATIC", uiText(UiText::HintLabel), WS_VISIBLE, 0, layout::kHintLabel, kHintLabelId);
-  createChild("STATIC", uiText(UiText::SortMarkerInitial), 0, 0, layout::kSortMarkerLabel,
-              kSortLabelId);
+  createChild(
+      {"STATIC", uiText(UiText::HintLabel), WS_VISIBLE, 0, layout::kHintLabel, kHintLabelId});
+  createChild(
+      {"STATIC", uiText(UiText::SortMarkerInitial), 0, 0, layout::kSortMarkerLabel, kSortLabelId});
 
   createResultList();
   const HWND textView = createChild(
-      "EDIT", Text(), WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
-      WS_EX_CLIENTEDGE, inClientArea(layout::kTextViewOnPage), kTextViewId);
+      {"EDIT", Text(), WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
+       WS_EX_CLIENTEDGE, inClientArea(layout::kTextViewOnPage), kTextViewId});
   SendMessageA(textView, EM_SETLIMITTEXT, 0, 0);
 
-  const HWND tab = createChild(WC_TABCONTROLA, Text(), WS_VISIBLE, 0, layout::kTabControl, kTabId);
+  const HWND tab =
+      createChild({WC_TABCONTROLA, Text(), WS_VISIBLE, 0, layout::kTabControl, kTabId});
   for (const UiText page : {UiText::TabList, UiText::TabText}) {
     TCITEMA item{};
     item.mask = TCIF_TEXT;
@@ -210,7 +179,7 @@ void MainWindow::createControls() {
   createToolbar();
 
   const HWND status =
-      createChild(STATUSCLASSNAMEA, Text(), WS_VISIBLE, 0, layout::Box{0, 0, 0, 0}, kStatusBarId);
+      createChild({STATUSCLASSNAMEA, Text(), WS_VISIBLE, 0, layout::Box{0, 0, 0, 0}, kStatusBarId});
   const auto rightEdges = layout::statusPartRightEdges();
   SendMessageA(status, SB_SETPARTS, rightEdges.size(), reinterpret_cast<LPARAM>(rightEdges.data()));
   SendMessageA(status, SB_SETMINHEIGHT, layout::kStatusBarHeight, 0);
@@ -231,9 +200,9 @@ void MainWindow::createControls() {
   launcher_->setBusyHook([this](bool busy) {
     if (busy) {
       redrawThrottle_->hold();
-      SetTimer(window_, kRedrawTimer, kRedrawIntervalMs, nullptr);
+      SetTimer(window(), kRedrawTimer, kRedrawIntervalMs, nullptr);
     } else {
-      KillTimer(window_, kRedrawTimer);
+      KillTimer(window(), kRedrawTimer);
       redrawThrottle_->release();
     }
   });
@@ -241,8 +210,8 @@ void MainWindow::createControls() {
 
 void MainWindow::createResultList() {
   const HWND list =
-      createChild(WC_LISTVIEWA, Text(), WS_VISIBLE | WS_TABSTOP | LVS_REPORT, WS_EX_STATICEDGE,
-                  inClientArea(layout::kResultListOnPage), kResultListId);
+      createChild({WC_LISTVIEWA, Text(), WS_VISIBLE | WS_TABSTOP | LVS_REPORT, WS_EX_STATICEDGE,
+                   inClientArea(layout::kResultListOnPage), kResultListId});
   const LPARAM extended = LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_FLATSB;
   SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, static_cast<WPARAM>(extended), extended);
   SendMessageA(list, LVM_SETTEXTCOLOR, 0, RGB(0, 0, 0));
@@ -260,13 +229,13 @@ void MainWindow::createResultList() {
 }
 
 void MainWindow::createToolbar() {
-  const HWND toolbar = createChild(TOOLBARCLASSNAMEA, Text(),
-                                   WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_NORESIZE |
-                                       CCS_NODIVIDER | CCS_NOPARENTALIGN,
-                                   0, layout::kToolbar, kToolbarId);
+  const HWND toolbar = createChild({TOOLBARCLASSNAMEA, Text(),
+                                    WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_NORESIZE |
+                                        CCS_NODIVIDER | CCS_NOPARENTALIGN,
+                                    0, layout::kToolbar, kToolbarId});
   SendMessageA(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
   toolbarImages_ = createToolbarImages();
-  SendMessageA(toolbar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(toolbarImages_));
+  SendMessageA(toolbar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(toolbarImages_.get()));
   std::array<TBBUTTON, kToolbarButtons.size()> buttons{};
   for (std::size_t i = 0; i < kToolbarButtons.size(); ++i) {
     buttons[i].iBitmap = imageIndex(kToolbarButtons[i].picture);
@@ -283,24 +252,25 @@ void MainWindow::createToolbar() {
 }
 
 void MainWindow::createPopupMenu() {
-  popupMenu_ = CreatePopupMenu();
+  popupMenu_.reset(CreatePopupMenu());
   for (const MenuEntry& entry : kPopupMenu) {
     if (entry.command) {
-      AppendMenuA(popupMenu_, MF_STRING, static_cast<UINT_PTR>(menuCommandId(*entry.command)),
+      AppendMenuA(popupMenu_.get(), MF_STRING, static_cast<UINT_PTR>(menuCommandId(*entry.command)),
                   uiText(entry.text).c_str());
     } else {
-      AppendMenuA(popupMenu_, MF_SEPARATOR, 0, nullptr);
+      AppendMenuA(popupMenu_.get(), MF_SEPARATOR, 0, nullptr);
     }
   }
 }
 
 void MainWindow::enableFileDrop() {
-  dropTarget_ = new DropTarget([this](const DroppedFileList& files) { onFilesDropped(files); });
+  dropTarget_ = ComPtr<DropTarget>(
+      new DropTarget([this](const DroppedFileList& files) { onFilesDropped(files); }));
   // Registered on the top-level window, so drops over any control reach it. A failure leaves
   // the window without drops and says nothing. The progress window, which covers the middle
   // of this one during a scan, takes drops for the same queue.
-  RegisterDragDrop(window_, dropTarget_);
-  RegisterDragDrop(progress_->window(), dropTarget_);
+  RegisterDragDrop(window(), dropTarget_.get());
+  RegisterDragDrop(progress_->window(), dropTarget_.get());
 }
 
 LRESULT MainWindow::onNotify(const NMHDR& header) {
@@ -313,12 +283,12 @@ LRESULT MainWindow::onNotify(const NMHDR& header) {
       auto& info = const_cast<NMTTDISPINFOA&>(reinterpret_cast<const NMTTDISPINFOA&>(header));
       info.lpszText = const_cast<char*>(tip.c_str());
     } else {
-      // A tooltip that speaks UTF-16 gets the tip converted from the ANSI code page.
-      static thread_local wchar_t wide[256];
-      const int length = MultiByteToWideChar(CP_ACP, 0, tip.c_str(), -1, wide, 255);
-      wide[length > 0 ? length - 1 : 0] = L'\0';
+      // A tooltip that speaks UTF-16 gets the tip converted from the ANSI code page; the text
+      // must outlive this notification.
+      static thread_local std::wstring wide;
+      wide = systemTextToWide(tip);
       auto& info = const_cast<NMTTDISPINFOW&>(reinterpret_cast<const NMTTDISPINFOW&>(header));
-      info.lpszText = wide;
+      info.lpszText = wide.data();
     }
     return 0;
   }
@@ -349,21 +319,21 @@ void MainWindow::showPage(int page) {
 }
 
 void MainWindow::showCentred() {
-  const POINT origin = centredOrigin();
-  SetWindowPos(window_, nullptr, origin.x, origin.y, kOuterWidth, kOuterHeight, SWP_NOZORDER);
-  ShowWindow(window_, SW_SHOW);
-  UpdateWindow(window_);
+  const layout::Box frame = centredFrame();
+  SetWindowPos(window(), nullptr, frame.left, frame.top, frame.width, frame.height, SWP_NOZORDER);
+  ShowWindow(window(), SW_SHOW);
+  UpdateWindow(window());
 }
 
 bool MainWindow::preTranslate(MSG& message) {
   if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) {
-    if (message.hwnd == window_ || IsChild(window_, message.hwnd)) {
-      SendMessageA(window_, WM_CLOSE, 0, 0);
+    if (message.hwnd == window() || IsChild(window(), message.hwnd)) {
+      SendMessageA(window(), WM_CLOSE, 0, 0);
       return true;
     }
   }
   if (progress_->handleEscape(message)) return true;
-  return IsDialogMessageA(window_, &message) != FALSE;
+  return IsDialogMessageA(window(), &message) != FALSE;
 }
 
 void MainWindow::runMessageLoop() {
@@ -391,7 +361,7 @@ void MainWindow::onFilesDropped(const DroppedFileList& files) {
 void MainWindow::onOpenFileButton() {
   const Text folder = desktopFolder();
   const std::optional<Text> chosen =
-      filePicker_ ? filePicker_(window_, folder) : askForOneFile(window_, folder);
+      filePicker_ ? filePicker_(window(), folder) : askForOneFile(window(), folder);
   if (chosen) launcher_->startScanJob(*chosen);
 }
 
@@ -413,11 +383,11 @@ void MainWindow::onResultListRightClick() {
            static_cast<short>(HIWORD(position)) + layout::kPopupOffset};
   const int command =
       menuChooser_
-          ? menuChooser_(popupMenu_, at)
+          ? menuChooser_(popupMenu_.get(), at)
           : static_cast<int>(TrackPopupMenu(
-                popupMenu_,
+                popupMenu_.get(),
                 TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x,
-                at.y, 0, window_, nullptr));
+                at.y, 0, window(), nullptr));
   // The chosen command runs once the menu has closed.
   if (command != 0) runMenuCommand(command);
 }
@@ -438,6 +408,6 @@ void MainWindow::runCommand(WindowCommand command) {
                                 [this] { showAboutWindow(); }});
 }
 
-void MainWindow::showAboutWindow() { tessvar::win32::showAboutWindow(window_); }
+void MainWindow::showAboutWindow() { tessvar::win32::showAboutWindow(window()); }
 
 }  // namespace tessvar::win32

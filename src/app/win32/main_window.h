@@ -20,6 +20,8 @@
 #include "app/win32/progress_window.h"
 #include "app/win32/redraw_throttle.h"
 #include "app/win32/scan_launcher.h"
+#include "app/win32/win32_handles.h"
+#include "app/win32/window_class.h"
 #include "app/win32/window_scan_view.h"
 #include "base/clipboard.h"
 #include "base/message_box.h"
@@ -29,7 +31,7 @@ namespace tessvar::win32 {
 class DropTarget;
 struct DroppedFileList;
 
-class MainWindow {
+class MainWindow final : public OwnedWindow {
  public:
   // Asks the user for one existing file, starting in `folder`; nothing when cancelled.
   using FilePicker = std::function<std::optional<Text>(HWND owner, const Text& folder)>;
@@ -81,21 +83,17 @@ class MainWindow {
   void setMenuChooser(MenuChooser chooser) { menuChooser_ = std::move(chooser); }
 
   // The parts that tests and tools look at. GUI thread.
-  HWND window() const { return window_; }
-  HWND control(ControlId id) const { return GetDlgItem(window_, id); }
-  HMENU popupMenu() const { return popupMenu_; }
+  HWND control(ControlId id) const { return GetDlgItem(window(), id); }
+  HMENU popupMenu() const { return popupMenu_.get(); }
   ListViewTable& table() { return *table_; }
   ScanLauncher& launcher() { return *launcher_; }
   ProgressWindow& progressWindow() { return *progress_; }
   ScanView& scanView() { return *scanView_; }
-  DropTarget& dropTarget() { return *dropTarget_; }
+  DropTarget& dropTarget() { return *dropTarget_.get(); }
 
  private:
-  static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
-  // A child control with the program's font; one that cannot be made is a platform fault.
-  HWND createChild(const char* className, const Text& text, DWORD style, DWORD exStyle,
-                   layout::Box place, int id);
+  LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  HWND createChild(const ChildControl& child) { return createChildControl(window(), child); }
   void createControls();
   void createToolbar();
   void createResultList();
@@ -105,16 +103,14 @@ class MainWindow {
   LRESULT onNotify(const NMHDR& header);
   void showAboutWindow();
 
-  HINSTANCE instance_;
   MessageBoxes& boxes_;
   Clipboard& clipboard_;
-  HWND window_ = nullptr;
-  HICON bigIcon_ = nullptr;
-  HICON smallIcon_ = nullptr;
-  HIMAGELIST toolbarImages_ = nullptr;
-  HMENU popupMenu_ = nullptr;
-  HBRUSH white_ = nullptr;
-  DropTarget* dropTarget_ = nullptr;
+  OwnedIcon bigIcon_;
+  OwnedIcon smallIcon_;
+  OwnedImageList toolbarImages_;
+  OwnedMenu popupMenu_;
+  OwnedBrush white_;
+  ComPtr<DropTarget> dropTarget_;
   std::unique_ptr<ProgressWindow> progress_;
   std::unique_ptr<ListViewTable> table_;
   std::unique_ptr<CheckBoxOptions> options_;

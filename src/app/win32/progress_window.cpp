@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "app/win32/song_font.h"
 #include "app/win32/window_class.h"
 #include "base/fault.h"
 #include "base/ui_text.h"
@@ -33,16 +32,9 @@ LRESULT CALLBACK barProcedure(HWND bar, UINT message, WPARAM wParam, LPARAM lPar
   return DefSubclassProc(bar, message, wParam, lParam);
 }
 
-HWND createChild(HWND parent, const char* windowClass, const char* text, DWORD style, int id, int x,
-                 int y, int width, int height) {
-  return CreateWindowExA(0, windowClass, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height,
-                         parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                         reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(parent, GWLP_HINSTANCE)),
-                         nullptr);
-}
-
 HWND createBar(HWND parent, int id, int top) {
-  const HWND bar = createChild(parent, PROGRESS_CLASSA, "", PBS_SMOOTH, id, 8, top, 392, 24);
+  const HWND bar = createChildControl(parent, {PROGRESS_CLASSA, Text(), WS_VISIBLE | PBS_SMOOTH, 0,
+                                               layout::Box{8, top, 392, 24}, id});
   SendMessageA(bar, PBM_SETRANGE32, 0, 100);
   SendMessageA(bar, PBM_SETPOS, 0, 0);
   SetWindowSubclass(bar, barProcedure, 1, 0);
@@ -52,26 +44,26 @@ HWND createBar(HWND parent, int id, int top) {
 }  // namespace
 
 ProgressWindow::ProgressWindow(HINSTANCE instance) {
-  registerWindowClassOnce(instance, kClassName, procedure);
+  registerWindowClassOnce(instance, kClassName);
   // No frame, no task-bar button; the title is never shown but names the window.
-  CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClassName,
-                  uiText(UiText::ProgressTitle).c_str(), WS_POPUP | WS_CLIPCHILDREN, 0, 0, kWidth,
-                  kHeight, nullptr, nullptr, instance, this);
-  if (window_ == nullptr || label_ == nullptr || overallBar_ == nullptr || fileBar_ == nullptr)
+  createOwnedWindow(instance, WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClassName,
+                    uiText(UiText::ProgressTitle), WS_POPUP | WS_CLIPCHILDREN,
+                    layout::Box{0, 0, kWidth, kHeight});
+  if (window() == nullptr || label_ == nullptr || overallBar_ == nullptr || fileBar_ == nullptr)
     raiseFault(kFaultPlatform, "The progress window could not be created.");
 }
 
 ProgressWindow::~ProgressWindow() {
-  if (window_ != nullptr) DestroyWindow(window_);
+  if (window() != nullptr) DestroyWindow(window());
 }
 
 void ProgressWindow::onProgressWindowCreated() {
-  SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  label_ = createChild(window_, "STATIC", uiText(UiText::ProgressInitialLabel).c_str(),
-                       SS_LEFTNOWORDWRAP | SS_NOPREFIX, kLabelId, 8, 8, 352, 24);
-  SendMessageA(label_, WM_SETFONT, reinterpret_cast<WPARAM>(songFont()), FALSE);
-  overallBar_ = createBar(window_, kOverallBarId, 40);
-  fileBar_ = createBar(window_, kFileBarId, 80);
+  SetWindowPos(window(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  label_ = createChildControl(window(), {"STATIC", uiText(UiText::ProgressInitialLabel),
+                                         WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0,
+                                         layout::Box{8, 8, 352, 24}, kLabelId});
+  overallBar_ = createBar(window(), kOverallBarId, 40);
+  fileBar_ = createBar(window(), kFileBarId, 80);
 }
 
 void ProgressWindow::open() {
@@ -79,22 +71,19 @@ void ProgressWindow::open() {
   setOverall(0);
   setFile(0);
   if (isOpen()) {
-    SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetWindowPos(window(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     return;
   }
-  RECT work{};
-  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-  const int x = work.left + (work.right - work.left - kWidth) / 2;
-  const int y = work.top + (work.bottom - work.top - kHeight) / 2;
-  SetWindowPos(window_, HWND_TOPMOST, x, y, kWidth, kHeight, 0);
-  ShowWindow(window_, SW_SHOW);
+  const layout::Box place = centredPlace({kWidth, kHeight}, CentringArea::WorkArea);
+  SetWindowPos(window(), HWND_TOPMOST, place.left, place.top, place.width, place.height, 0);
+  ShowWindow(window(), SW_SHOW);
 }
 
-void ProgressWindow::close() { ShowWindow(window_, SW_HIDE); }
+void ProgressWindow::close() { ShowWindow(window(), SW_HIDE); }
 
 bool ProgressWindow::handleEscape(const MSG& message) {
   if (message.message != WM_KEYDOWN || message.wParam != VK_ESCAPE || !isOpen()) return false;
-  if (message.hwnd != window_ && !IsChild(window_, message.hwnd)) return false;
+  if (message.hwnd != window() && !IsChild(window(), message.hwnd)) return false;
   closeByUser();
   return true;
 }
@@ -116,32 +105,16 @@ void ProgressWindow::setFile(std::int32_t percent) const {
   SendMessageA(fileBar_, PBM_SETPOS, static_cast<WPARAM>(std::clamp(percent, 0, 100)), 0);
 }
 
-LRESULT CALLBACK ProgressWindow::procedure(HWND window, UINT message, WPARAM wParam,
-                                           LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self =
-        static_cast<ProgressWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-    self->window_ = window;
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<ProgressWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (self == nullptr) return DefWindowProcA(window, message, wParam, lParam);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-    self->window_ = self->label_ = self->overallBar_ = self->fileBar_ = nullptr;
-    return DefWindowProcA(window, message, wParam, lParam);
-  }
-  return self->handle(message, wParam, lParam);
-}
+void ProgressWindow::windowDestroyed() { label_ = overallBar_ = fileBar_ = nullptr; }
 
-LRESULT ProgressWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT ProgressWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
       onProgressWindowCreated();
       return 0;
     case WM_NCHITTEST: {
       // The whole surface drags the window, as a title bar would.
-      const LRESULT hit = DefWindowProcA(window_, message, wParam, lParam);
+      const LRESULT hit = DefWindowProcA(window(), message, wParam, lParam);
       return hit == HTCLIENT ? HTCAPTION : hit;
     }
     case WM_KEYDOWN:
@@ -157,7 +130,7 @@ LRESULT ProgressWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  return DefWindowProcA(window_, message, wParam, lParam);
+  return DefWindowProcA(window(), message, wParam, lParam);
 }
 
 }  // namespace tessvar::win32

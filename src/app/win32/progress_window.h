@@ -6,11 +6,12 @@
 #include <cstdint>
 #include <functional>
 
+#include "app/win32/window_class.h"
 #include "base/text.h"
 
 namespace tessvar::win32 {
 
-class ProgressWindow {
+class ProgressWindow final : public OwnedWindow {
  public:
   // The outer size of the window.
   static constexpr int kWidth = 407;
@@ -34,7 +35,7 @@ class ProgressWindow {
   // Hides the window; later writes to it go nowhere. GUI thread.
   void close();
   // Whether the window is shown. Any thread.
-  bool isOpen() const { return IsWindowVisible(window_) != FALSE; }
+  bool isOpen() const { return IsWindowVisible(window()) != FALSE; }
 
   // The window handles Esc itself (WM_KEYDOWN while it has the focus); a message loop may
   // also hand it every message: true, after closing the window, for an Esc key pressed in it
@@ -52,19 +53,17 @@ class ProgressWindow {
   void setFile(std::int32_t percent) const;
 
   // The handles; a scan thread may send WM_SETTEXT to the label and PBM_SETPOS to the bars
-  // directly (the bars clamp the position). Any thread.
-  HWND window() const { return window_; }
+  // directly (the bars clamp the position); window() is the frame's. Any thread.
   HWND label() const { return label_; }
   HWND overallBar() const { return overallBar_; }
   HWND fileBar() const { return fileBar_; }
 
  private:
-  static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void windowDestroyed() override;
   void onProgressWindowCreated();
   void closeByUser();
 
-  HWND window_ = nullptr;
   HWND label_ = nullptr;
   HWND overallBar_ = nullptr;
   HWND fileBar_ = nullptr;
