@@ -15,6 +15,7 @@
 #include "app/win32/open_dialog.h"
 #include "app/win32/wide_path.h"
 #include "app/win32/win32_clipboard.h"
+#include "app/win32/win32_handles.h"
 #include "app/win32/window_text.h"
 #include "app_win32/dropped_files.h"
 #include "app_win32/recording_boxes.h"
@@ -41,10 +42,8 @@ Text clipboardText() {
   Text text;
   if (!OpenClipboard(nullptr)) return "<clipboard busy>";
   if (const HANDLE block = GetClipboardData(CF_TEXT)) {
-    if (const auto* bytes = static_cast<const char*>(GlobalLock(block))) {
-      text = bytes;
-      GlobalUnlock(block);
-    }
+    const GlobalLockGuard bytes(block);
+    if (bytes.data() != nullptr) text = static_cast<const char*>(bytes.data());
   }
   CloseClipboard();
   return text;
@@ -119,13 +118,13 @@ TEST_F(MainWindowTest, FrameTitleSizeAndStyle) {
   const auto icon = reinterpret_cast<HICON>(SendMessageA(main(), WM_GETICON, ICON_BIG, 0));
   ICONINFO iconInfo{};
   ASSERT_TRUE(GetIconInfo(icon, &iconInfo));
+  const OwnedBitmap colour(iconInfo.hbmColor);
+  const OwnedBitmap mask(iconInfo.hbmMask);
   BITMAP picture{};
-  GetObjectA(iconInfo.hbmColor, sizeof picture, &picture);
+  GetObjectA(colour.get(), sizeof picture, &picture);
   EXPECT_EQ(picture.bmWidth, 48);
   EXPECT_EQ(picture.bmHeight, 48);
   EXPECT_EQ(picture.bmBitsPixel, 32);
-  DeleteObject(iconInfo.hbmColor);
-  DeleteObject(iconInfo.hbmMask);
 }
 
 struct ControlCase {
