@@ -40,9 +40,8 @@ class QuietHost final : public ScanView, public ScanOptions, public MessageBoxes
   bool md5Wanted() const override { return true; }
   bool sha1Wanted() const override { return true; }
   bool lowercaseWanted() const override { return false; }
-  void showBox(const Text&, std::uint32_t, const Text&, BoxOwner) override {}
-  std::int32_t showTimedBox(const Text&, std::uint32_t, const Text&, BoxOwner,
-                            std::int32_t) override {
+  void showBox(const Text&, BoxStyle, const Text&, BoxOwner) override {}
+  std::int32_t showTimedBox(const Text&, BoxStyle, const Text&, BoxOwner, std::int32_t) override {
     return 0;
   }
 };
