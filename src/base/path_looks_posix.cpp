@@ -25,7 +25,7 @@ PathLooks::PathLooks() {
   const char* setting = std::getenv("TESSVAR_IO_URING");
   if (setting != nullptr && std::strcmp(setting, "off") == 0) return;
   auto* ring = new Ring;
-  if (io_uring_queue_init(static_cast<unsigned>(kMaxPaths), &ring->ring, 0) < 0) {
+  if (openOwnRing(static_cast<unsigned>(kMaxPaths), ring->ring) < 0) {
     delete ring;
     return;
   }

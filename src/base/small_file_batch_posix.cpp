@@ -36,7 +36,7 @@ SmallFileBatch::Ring* SmallFileBatch::openRing(std::size_t slots) {
   auto* ring = new Ring;
   ring->slots = slots;
   // A kernel without io_uring, with it turned off, or a sandbox that forbids it refuses here.
-  if (io_uring_queue_init(static_cast<unsigned>(slots * kOperations), &ring->ring, 0) < 0) {
+  if (openOwnRing(static_cast<unsigned>(slots * kOperations), ring->ring) < 0) {
     delete ring;
     return nullptr;
   }

@@ -8,6 +8,16 @@
 
 namespace tessvar {
 
+// Opens `ring` with `entries` entries for use by the calling thread alone, its completions'
+// follow-up work done only when that thread waits for them (no interrupting wake-ups), or
+// plainly where the kernel is older; a negative error number when it refuses io_uring.
+inline int openOwnRing(unsigned entries, io_uring& ring) {
+  const int own =
+      io_uring_queue_init(entries, &ring, IORING_SETUP_SINGLE_ISSUER | IORING_SETUP_DEFER_TASKRUN);
+  if (own != -EINVAL) return own;
+  return io_uring_queue_init(entries, &ring, 0);
+}
+
 // Takes `count` completions from `ring`, waiting for them, and hands each one's tag and result
 // to `take`; false when waiting failed. The ring's thread.
 template <typename Take>
