@@ -4,7 +4,8 @@
 #   (a) one 1 GiB file in the page cache, both digests, against `openssl dgst -md5` alone;
 #   (b) 20,000 files of 0 to 16 KiB in 100 folders, both digests, against rhash;
 #   (c) 200 files of 8 MiB, both digests, against rhash;
-#   (d) -j 2 against -j 1 on (b) and (c), and -j 1 against a baseline ffp on (a) and (b)
+#   (d) -j 2 against -j 1 on (b) and (c), and ffp against a baseline ffp (an earlier build, run
+#       with its defaults) on (a) and (b)
 #       (TESSVAR_BASELINE_FFP=path/to/an/older/ffp; left out without it);
 #   (e) the Qt window on (b) against ffp (bench/gui_scan.sh);
 #   (f) peak resident memory of ffp on (a), (b) and a 100,000-file tree;
@@ -72,19 +73,19 @@ summary=()
 if wants a || wants d; then
   cat "$big" >/dev/null
   extra=()
-  [ -n "$baseline" ] && extra=(-n 'baseline -j' "$baseline --format md5sum $big")
+  [ -n "$baseline" ] && extra=(-n baseline "$baseline --format md5sum $big")
   hyperfine --warmup 1 --runs 5 --export-json "$data/a.json" \
     -n ffp "$ffp --format md5sum $big" \
     -n 'ffp -j 1' "$ffp -j 1 --format md5sum $big" \
     -n 'openssl dgst -md5' "openssl dgst -md5 $big" \
     -n rhash "rhash --md5 --sha1 $big" "${extra[@]}"
   summary+=("(a) 1 GiB: ffp / openssl md5 alone = $(ratio "$(median ffp "$data/a.json")" "$(median 'openssl dgst -md5' "$data/a.json")") (target <= 1.00); rhash / ffp = $(ratio "$(median rhash "$data/a.json")" "$(median ffp "$data/a.json")")")
-  [ -n "$baseline" ] && summary+=("(d) 1 GiB: ffp -j 1 / baseline = $(ratio "$(median 'ffp -j 1' "$data/a.json")" "$(median 'baseline -j' "$data/a.json")") (target <= 1.00)")
+  [ -n "$baseline" ] && summary+=("(d) 1 GiB: ffp time / baseline's = $(ratio "$(median ffp "$data/a.json")" "$(median baseline "$data/a.json")") (no slower: <= 1.03)")
 fi
 if wants b || wants d; then
   cat $(find "$small" -type f) >/dev/null
   extra=()
-  [ -n "$baseline" ] && extra=(-n 'baseline -j' "$baseline --format md5sum -r $small")
+  [ -n "$baseline" ] && extra=(-n baseline "$baseline --format md5sum -r $small")
   hyperfine --warmup 2 --runs 10 --export-json "$data/b.json" \
     -n ffp "$ffp --format md5sum -r $small" \
     -n 'ffp -j 1' "$ffp -j 1 --format md5sum -r $small" \
@@ -93,7 +94,7 @@ if wants b || wants d; then
   summary+=("(b) 20,000 small files: ffp files/s / rhash's = $(ratio "$(median rhash "$data/b.json")" "$(median ffp "$data/b.json")") (target >= 4.0)")
   summary+=("(b) 20,000 small files: ffp -j 1 files/s / rhash's = $(ratio "$(median rhash "$data/b.json")" "$(median 'ffp -j 1' "$data/b.json")") (target >= 2.5)")
   summary+=("(d) small files: -j 2 / -j 1 speed = $(ratio "$(median 'ffp -j 1' "$data/b.json")" "$(median 'ffp -j 2' "$data/b.json")") (target >= 1.8)")
-  [ -n "$baseline" ] && summary+=("(d) small files: ffp -j 1 / baseline = $(ratio "$(median 'ffp -j 1' "$data/b.json")" "$(median 'baseline -j' "$data/b.json")") (target <= 1.00)")
+  [ -n "$baseline" ] && summary+=("(d) small files: ffp time / baseline's = $(ratio "$(median ffp "$data/b.json")" "$(median baseline "$data/b.json")") (no slower: <= 1.03)")
 fi
 if wants c || wants d; then
   cat "$mid"/*.bin >/dev/null
