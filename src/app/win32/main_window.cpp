@@ -361,7 +361,7 @@ void MainWindow::onFilesDropped(const DroppedFileList& files) {
 void MainWindow::onOpenFileButton() {
   const Text folder = desktopFolder();
   const std::optional<Text> chosen =
-      filePicker_ ? filePicker_(window(), folder) : askForOneFile(window(), folder);
+      filePicker_ ? filePicker_(window(), folder) : askForOneFile(window(), folder, boxes_);
   if (chosen) launcher_->startScanJob(*chosen);
 }
 

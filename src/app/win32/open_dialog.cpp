@@ -20,7 +20,7 @@ Text desktopFolder() {
   return folder;
 }
 
-std::optional<Text> askForOneFile(HWND owner, const Text& folder) {
+std::optional<Text> askForOneFile(HWND owner, const Text& folder, MessageBoxes& boxes) {
   // The wide dialog: the ANSI one hands a name outside the code page back with '?' in it.
   std::vector<wchar_t> file(32768, L'\0');
   const std::wstring initialFolder = systemTextToWide(folder);
@@ -38,7 +38,7 @@ std::optional<Text> askForOneFile(HWND owner, const Text& folder) {
   const std::wstring chosen(file.data());
   if (auto path = ansiPathFor(chosen)) return path;
   const Text text = uiText(UiText::DroppedNamesUnusable) + displayTextFor(chosen);
-  MessageBoxA(owner, text.c_str(), uiText(UiText::TitleHint).c_str(), MB_ICONERROR);
+  showMessageBox(boxes, text, BoxIcon::Error, uiText(UiText::TitleHint), BoxOwner::MainWindow);
   return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "base/message_box.h"
 #include "base/text.h"
 
 namespace tessvar::win32 {
@@ -14,7 +15,8 @@ namespace tessvar::win32 {
 Text desktopFolder();
 
 // Shows the open dialog modally over `owner`, starting in `folder`; the chosen file's full
-// path, or nothing when cancelled. GUI thread.
-std::optional<Text> askForOneFile(HWND owner, const Text& folder);
+// path, or nothing when cancelled or when the name has no path in the system code page (told
+// in a box of `boxes`). GUI thread.
+std::optional<Text> askForOneFile(HWND owner, const Text& folder, MessageBoxes& boxes);
 
 }  // namespace tessvar::win32
