@@ -25,13 +25,15 @@ struct PathLook {
   std::uint64_t inode = 0;
 };
 
-// One per thread; one run of looks in flight at a time.
+// One per thread, used only by the thread that made it (its ring serves that thread alone); one
+// run of looks in flight at a time.
 class PathLooks {
  public:
   // The most paths one run looks at.
   static constexpr std::size_t kMaxPaths = 64;
 
-  // Opens the ring unless TESSVAR_IO_URING=off is set or the kernel refuses it. Any thread.
+  // Opens the ring unless TESSVAR_IO_URING=off is set or the kernel refuses it. The thread that
+  // will use it.
   PathLooks();
   // Waits for a run still in flight. The owning thread.
   ~PathLooks();

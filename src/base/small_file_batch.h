@@ -35,11 +35,12 @@ enum class BatchReading {
   plainCalls,  // the plain calls only (also when TESSVAR_IO_URING=off is set)
 };
 
-// One reader per thread; its buffers are reused from batch to batch.
+// One reader per thread, used only by the thread that made it (its ring serves that thread
+// alone); its buffers are reused from batch to batch.
 class SmallFileBatch {
  public:
-  // Files up to `maxFileSize` bytes are read whole; longer ones are reported tooLarge. Any
-  // thread.
+  // Files up to `maxFileSize` bytes are read whole; longer ones are reported tooLarge. The
+  // thread that will read with it.
   explicit SmallFileBatch(std::size_t maxFileSize, BatchReading reading = BatchReading::fastest);
   ~SmallFileBatch();
   SmallFileBatch(const SmallFileBatch&) = delete;
