@@ -3,13 +3,11 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include "base/folder_anchors_posix.h"
+#include "base/own_ring_posix.h"
 #include "base/path_looks.h"
-#include "base/uring_reap_posix.h"
 
 namespace tessvar {
 
@@ -22,8 +20,6 @@ struct PathLooks::Ring {
 };
 
 PathLooks::PathLooks() {
-  const char* setting = std::getenv("TESSVAR_IO_URING");
-  if (setting != nullptr && std::strcmp(setting, "off") == 0) return;
   auto* ring = new Ring;
   if (openOwnRing(static_cast<unsigned>(kMaxPaths), ring->ring) < 0) {
     delete ring;

@@ -1,8 +1,5 @@
 #include "base/small_file_batch.h"
 
-#include <cstdlib>
-#include <cstring>
-
 #include "base/new_file.h"
 #include "base/read_only_file.h"
 
@@ -12,16 +9,11 @@ namespace {
 // Files opened at once by one submission; also the ring's registered file slots.
 constexpr std::size_t kRingSlots = 64;
 
-bool ioUringTurnedOff() {
-  const char* setting = std::getenv("TESSVAR_IO_URING");
-  return setting != nullptr && std::strcmp(setting, "off") == 0;
-}
-
 }  // namespace
 
 SmallFileBatch::SmallFileBatch(std::size_t maxFileSize, BatchReading reading)
     : maxFileSize_(maxFileSize) {
-  if (reading == BatchReading::fastest && !ioUringTurnedOff()) ring_ = openRing(kRingSlots);
+  if (reading == BatchReading::fastest) ring_ = openRing(kRingSlots);
 }
 
 SmallFileBatch::~SmallFileBatch() { closeRing(ring_); }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/folder_anchors_posix.h"
+#include "base/own_ring_posix.h"
 #include "base/small_file_batch.h"
-#include "base/uring_reap_posix.h"
 
 namespace tessvar {
 

@@ -1,17 +1,23 @@
 #pragma once
-// Submitting a batch of io_uring entries and taking every completion back, whatever happens.
+// A ring of one thread's own: opened (unless turned off), fed a batch of entries, and every
+// completion taken back whatever happens.
 
 #include <liburing.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 namespace tessvar {
 
 // Opens `ring` with `entries` entries for use by the calling thread alone, its completions'
 // follow-up work done only when that thread waits for them (no interrupting wake-ups), or
-// plainly where the kernel is older; a negative error number when it refuses io_uring.
+// plainly where the kernel is older; a negative error number when TESSVAR_IO_URING=off is set
+// or the kernel refuses io_uring.
 inline int openOwnRing(unsigned entries, io_uring& ring) {
+  const char* setting = std::getenv("TESSVAR_IO_URING");
+  if (setting != nullptr && std::strcmp(setting, "off") == 0) return -EPERM;
   const int own =
       io_uring_queue_init(entries, &ring, IORING_SETUP_SINGLE_ISSUER | IORING_SETUP_DEFER_TASKRUN);
   if (own != -EINVAL) return own;
