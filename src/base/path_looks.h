@@ -21,6 +21,8 @@ struct PathLook {
   std::int64_t size = 0;
   std::int64_t modifiedSeconds = 0;
   std::int32_t modifiedNanoseconds = 0;
+  std::int64_t changedSeconds = 0;
+  std::int32_t changedNanoseconds = 0;
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
 };
@@ -32,9 +34,9 @@ class PathLooks {
   // The most paths one run looks at.
   static constexpr std::size_t kMaxPaths = 64;
 
-  // Opens the ring unless TESSVAR_IO_URING=off is set or the kernel refuses it. The thread that
-  // will use it.
-  PathLooks();
+  // Opens the ring unless `useRing` is false, TESSVAR_IO_URING=off is set or the kernel refuses
+  // it. The thread that will use it.
+  explicit PathLooks(bool useRing = true);
   // Waits for a run still in flight. The owning thread.
   ~PathLooks();
   PathLooks(const PathLooks&) = delete;

@@ -19,7 +19,8 @@ struct PathLooks::Ring {
   std::unique_ptr<FolderAnchors> anchors;  // of the run in flight
 };
 
-PathLooks::PathLooks() {
+PathLooks::PathLooks(bool useRing) {
+  if (!useRing) return;
   auto* ring = new Ring;
   if (openOwnRing(static_cast<unsigned>(kMaxPaths), ring->ring) < 0) {
     delete ring;
@@ -48,10 +49,10 @@ bool PathLooks::start(std::span<const Text> paths) {
   for (; queued < paths.size(); ++queued) {
     io_uring_sqe* look = io_uring_get_sqe(&ring_->ring);
     if (look == nullptr) break;
-    io_uring_prep_statx(
-        look, ring_->anchors->folderOf(queued), ring_->anchors->nameOf(queued), 0,
-        STATX_TYPE | STATX_MODE | STATX_UID | STATX_GID | STATX_SIZE | STATX_MTIME | STATX_INO,
-        &ring_->found[queued]);
+    io_uring_prep_statx(look, ring_->anchors->folderOf(queued), ring_->anchors->nameOf(queued), 0,
+                        STATX_TYPE | STATX_MODE | STATX_UID | STATX_GID | STATX_SIZE | STATX_MTIME |
+                            STATX_CTIME | STATX_INO,
+                        &ring_->found[queued]);
     io_uring_sqe_set_data64(look, queued);
   }
   int submitted;
@@ -89,6 +90,8 @@ std::span<const PathLook> PathLooks::finish() {
     look.size = static_cast<std::int64_t>(st.stx_size);
     look.modifiedSeconds = st.stx_mtime.tv_sec;
     look.modifiedNanoseconds = static_cast<std::int32_t>(st.stx_mtime.tv_nsec);
+    look.changedSeconds = st.stx_ctime.tv_sec;
+    look.changedNanoseconds = static_cast<std::int32_t>(st.stx_ctime.tv_nsec);
     look.device = static_cast<std::uint64_t>(makedev(st.stx_dev_major, st.stx_dev_minor));
     look.inode = st.stx_ino;
   }

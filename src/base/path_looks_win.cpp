@@ -5,7 +5,7 @@ namespace tessvar {
 // Windows has no ring: the caller looks at each path itself.
 struct PathLooks::Ring {};
 
-PathLooks::PathLooks() = default;
+PathLooks::PathLooks(bool) {}
 
 PathLooks::~PathLooks() = default;
 

@@ -9,27 +9,47 @@
 
 namespace tessvar {
 
-// What tells one state of a file from another: its length, last write and identity. Fields a
-// platform cannot give stay 0.
+// What tells one state of a file from another: its length, last write, last change of its
+// contents or entry, and identity. Fields a platform cannot give stay 0.
 struct FileState {
   std::int64_t size = -1;
   std::int64_t modifiedNs = 0;  // last write, in the platform's time base
+  // Last change (ctime): a writer can put the last write back, but not this.
+  std::int64_t changedNs = 0;
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
 
-  // True when both describe the same file with the same length and last write; an identity
-  // that either side lacks is not compared. Any thread.
-  bool sameAs(const FileState& other) const {
+  // True when both are known to be the same file, or when either side lacks an identity. Any
+  // thread.
+  bool sameFile(const FileState& other) const {
     const bool identityKnown = inode != 0 && other.inode != 0;
+    return !identityKnown || (device == other.device && inode == other.inode);
+  }
+  // True when both describe the same file with the same length, last write and last change; a
+  // field that either side lacks is not compared. Any thread.
+  bool sameAs(const FileState& other) const {
+    const bool changeKnown = changedNs != 0 && other.changedNs != 0;
     return size == other.size && modifiedNs == other.modifiedNs &&
-           (!identityKnown || (device == other.device && inode == other.inode));
+           (!changeKnown || changedNs == other.changedNs) && sameFile(other);
   }
 };
 
+// Which file a path named when it was listed (inode and device; 0 when unknown).
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+};
+
+// How a file is opened: any kind (a check file may be a pipe), or as a scanned file, which
+// must be the regular file that was looked up and whose open never waits (a FIFO put in its
+// place is refused, not waited on).
+enum class FileOpening { anyKind, scannedFile };
+
 class ReadOnlyFile {
  public:
-  // Opens `path` (system code page) for reading; an empty path fails. Any thread.
-  explicit ReadOnlyFile(const Text& path);
+  // Opens `path` (system code page) for reading; an empty path fails. A scanned file that is
+  // not a regular file once open fails with `notRegularFile()` set. Any thread.
+  explicit ReadOnlyFile(const Text& path, FileOpening opening = FileOpening::anyKind);
   ~ReadOnlyFile();
   ReadOnlyFile(const ReadOnlyFile&) = delete;
   ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
@@ -38,6 +58,20 @@ class ReadOnlyFile {
   bool isOpen() const;
   // The system's reason when the open failed. Any thread.
   const Text& openError() const { return openError_; }
+  // True when the open found something else than a regular file (a scanned file only). Any
+  // thread.
+  bool notRegularFile() const { return notRegularFile_; }
+  // True when the system tells that another program has the file open for writing now (Linux:
+  // a read lease cannot be had; Windows: the open that denies writers failed); false where it
+  // cannot tell. Any thread.
+  bool othersWriting() const;
+  // True when `path` still names the open file (links followed); false when it names another
+  // file or nothing, or the open failed. Any thread.
+  bool stillNamedBy(const Text& path) const;
+  // True when the file lies on a file system whose sizes are no promise of the bytes a read
+  // gives (Linux: procfs, sysfs and their kin, whose files are made as they are read). Any
+  // thread.
+  bool sizeIsNotLength() const;
   // The file's length in bytes, or nothing when it cannot be taken. Any thread.
   std::optional<std::int64_t> length() const;
   // The open file's state now, or nothing when it cannot be taken. Any thread.
@@ -62,6 +96,8 @@ class ReadOnlyFile {
   std::int64_t position_ = 0;
   std::int64_t expectedLength_ = -1;
   Text openError_;
+  bool notRegularFile_ = false;
+  bool othersWritingAtOpen_ = false;
 };
 
 }  // namespace tessvar

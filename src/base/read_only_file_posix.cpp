@@ -1,12 +1,17 @@
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <mutex>
 
 #include "base/file_state_posix.h"
 #include "base/new_file.h"
 #include "base/read_only_file.h"
+#include "base/ui_text.h"
 
 namespace tessvar {
 namespace {
@@ -29,19 +34,56 @@ std::optional<std::size_t> readFully(std::size_t size, ReadOnce readOnce) {
   return done;
 }
 
+// A lease's holder is told of a writer's open by SIGIO, whose default ends the process; the
+// lease is let go at once, so the signal only has to be harmless.
+void ignoreLeaseSignals() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    struct sigaction current {};
+    if (::sigaction(SIGIO, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+      struct sigaction ignore {};
+      ignore.sa_handler = SIG_IGN;
+      ::sigaction(SIGIO, &ignore, nullptr);
+    }
+  });
+}
+
 }  // namespace
 
-ReadOnlyFile::ReadOnlyFile(const Text& path) : handle_(kClosed) {
+ReadOnlyFile::ReadOnlyFile(const Text& path, FileOpening opening) : handle_(kClosed) {
   if (path.empty()) return;
+  const bool scanned = opening == FileOpening::scannedFile;
   int fd;
   do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (scanned ? O_NONBLOCK : 0));
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     openError_ = lastSystemErrorText();
     return;
   }
+  if (scanned) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      notRegularFile_ = true;
+      openError_ = uiText(UiText::ReasonNotRegularFile);
+      return;
+    }
+  }
   handle_ = fd;
+}
+
+bool ReadOnlyFile::othersWriting() const {
+  if (!isOpen()) return false;
+  ignoreLeaseSignals();
+  const int fd = static_cast<int>(handle_);
+  // A read lease is refused while any open for writing exists; where the user may not take
+  // one (a file of another owner, a file system without leases), nothing can be told.
+  if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
+    ::fcntl(fd, F_SETLEASE, F_UNLCK);
+    return false;
+  }
+  return errno == EAGAIN;
 }
 
 ReadOnlyFile::~ReadOnlyFile() {
@@ -60,6 +102,37 @@ std::optional<FileState> ReadOnlyFile::state() const {
   struct stat st {};
   if (!isOpen() || ::fstat(static_cast<int>(handle_), &st) != 0) return std::nullopt;
   return fileStateOf(st);
+}
+
+bool ReadOnlyFile::stillNamedBy(const Text& path) const {
+  struct stat open {};
+  struct stat named {};
+  if (!isOpen() || ::fstat(static_cast<int>(handle_), &open) != 0 ||
+      ::stat(path.c_str(), &named) != 0) {
+    return false;
+  }
+  return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+bool ReadOnlyFile::sizeIsNotLength() const {
+  struct statfs fs {};
+  if (!isOpen() || ::fstatfs(static_cast<int>(handle_), &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case 0x62656570UL:  // configfs
+    case BPF_FS_MAGIC:
+    case PSTOREFS_MAGIC:
+    case EFIVARFS_MAGIC:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // Reads at the descriptor's own position, which only these reads move (the positioned reads

@@ -35,7 +35,7 @@ std::span<const SmallFileRead> SmallFileBatch::read(std::span<const Text> paths)
 void SmallFileBatch::readPlain(const Text& path, std::size_t index) {
   ++plainCallFiles_;
   SmallFileRead& result = results_[index];
-  ReadOnlyFile file(path);
+  ReadOnlyFile file(path, FileOpening::scannedFile);
   if (!file.isOpen()) {
     result = {SmallFileStatus::failed, {}, file.openError()};
     return;
@@ -47,7 +47,11 @@ void SmallFileBatch::readPlain(const Text& path, std::size_t index) {
   } else if (*got > maxFileSize_) {
     result = {SmallFileStatus::tooLarge, {}, {}};
   } else {
-    result = {SmallFileStatus::read, std::string_view(bufferOf(index), *got), {}, file.state()};
+    result = {SmallFileStatus::read,
+              std::string_view(bufferOf(index), *got),
+              {},
+              file.state(),
+              file.stillNamedBy(path)};
   }
 }
 

@@ -28,6 +28,8 @@ struct SmallFileRead {
   Text error;              // the system's reason, when failed
   // The file's state taken after the read, when read; nothing where it could not be taken.
   std::optional<FileState> stateAfter = std::nullopt;
+  // False when, after the read, the path no longer named the file read.
+  bool stillNamed = true;
 };
 
 enum class BatchReading {

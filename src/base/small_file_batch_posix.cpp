@@ -72,8 +72,9 @@ bool SmallFileBatch::readWithRing(std::span<const Text> paths, std::size_t first
       return false;
     }
     // A registered slot is no descriptor of the process, and the kernel refuses O_CLOEXEC there.
-    io_uring_prep_openat_direct(open, anchors.folderOf(i), anchors.nameOf(i), O_RDONLY | O_NOCTTY,
-                                0, slot);
+    // Never waiting: a FIFO put in a file's place opens at once and reads as empty.
+    io_uring_prep_openat_direct(open, anchors.folderOf(i), anchors.nameOf(i),
+                                O_RDONLY | O_NOCTTY | O_NONBLOCK, 0, slot);
     open->flags |= IOSQE_IO_LINK;
     io_uring_sqe_set_data64(open, tag + kOpen);
     io_uring_prep_read(read, static_cast<int>(slot), bufferOf(first + i),
@@ -85,7 +86,8 @@ bool SmallFileBatch::readWithRing(std::span<const Text> paths, std::size_t first
     io_uring_sqe_set_data64(close, tag + kClose);
     // After the read: what the file is once read, for the caller to compare with what it was.
     io_uring_prep_statx(statx, anchors.folderOf(i), anchors.nameOf(i), 0,
-                        STATX_SIZE | STATX_MTIME | STATX_INO, &outcomes[i].facts);
+                        STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_CTIME | STATX_INO,
+                        &outcomes[i].facts);
     io_uring_sqe_set_data64(statx, tag + kStatx);
   }
   const bool reaped = submitAndReap(ring, static_cast<unsigned>(count * kOperations),
@@ -113,7 +115,8 @@ bool SmallFileBatch::readWithRing(std::span<const Text> paths, std::size_t first
   for (std::size_t i = 0; i < count; ++i) {
     const FileOutcome& outcome = outcomes[i];
     SmallFileRead& result = results_[first + i];
-    const bool readClean = outcome.open >= 0 && outcome.read >= 0 && outcome.statx >= 0;
+    const bool readClean = outcome.open >= 0 && outcome.read >= 0 && outcome.statx >= 0 &&
+                           S_ISREG(outcome.facts.stx_mode);
     const auto length = static_cast<std::size_t>(outcome.read);
     if (readClean && (length > maxFileSize_ || outcome.facts.stx_size > maxFileSize_)) {
       result = {SmallFileStatus::tooLarge, {}, {}};
@@ -126,11 +129,14 @@ bool SmallFileBatch::readWithRing(std::span<const Text> paths, std::size_t first
           FileState{static_cast<std::int64_t>(after.stx_size),
                     static_cast<std::int64_t>(after.stx_mtime.tv_sec) * 1000000000 +
                         after.stx_mtime.tv_nsec,
+                    static_cast<std::int64_t>(after.stx_ctime.tv_sec) * 1000000000 +
+                        after.stx_ctime.tv_nsec,
                     static_cast<std::uint64_t>(makedev(after.stx_dev_major, after.stx_dev_minor)),
                     static_cast<std::uint64_t>(after.stx_ino)}};
     } else {
-      // Any failure, a short read or a file that changed meanwhile: the plain calls decide, and
-      // give the same reasons the rest of the program gives.
+      // Any failure, a short read, something else than a regular file or a file that changed
+      // meanwhile: the plain calls decide, and give the same reasons the rest of the program
+      // gives.
       readPlain(paths[first + i], first + i);
     }
   }

@@ -121,6 +121,12 @@ constexpr std::array<UiTextEntry, kCount> kEntries = {{
     {UiText::ReasonIsFolder, "is a folder"},
     {UiText::ReasonNotRegularFile, "not a regular file"},
     {UiText::ReasonLogNamesTaken, "too many log files of the same name"},
+    {UiText::ReasonReplacedWhileRead, "replaced while being read"},
+    {UiText::ReasonOthersWriting, "open for writing by another program"},
+    {UiText::ReasonPermissionDenied, "permission denied"},
+    {UiText::ReasonCannotLookUp, "cannot be looked up"},
+    {UiText::ReasonReplacedSinceListed, "replaced since its folder was listed"},
+    {UiText::ReasonOutOfMemory, "not enough memory to read it"},
 }};
 
 constexpr bool everyIdOnceInOrder() {

@@ -105,6 +105,12 @@ enum class UiText {
   ReasonIsFolder,
   ReasonNotRegularFile,
   ReasonLogNamesTaken,
+  ReasonReplacedWhileRead,
+  ReasonOthersWriting,
+  ReasonPermissionDenied,
+  ReasonCannotLookUp,
+  ReasonReplacedSinceListed,
+  ReasonOutOfMemory,
   Count
 };
 

@@ -1,5 +1,6 @@
 #include "scan/file_facts.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -36,7 +37,8 @@ Text queryFileVersion(const Text& path, ReadOnlyFile& file, std::string_view hea
   // The system's object knows more kinds of file than the PE reader; it answers first where
   // it can be had.
   if (std::optional<Text> version = queryScriptingFileVersion(path)) return *std::move(version);
-  if (!file.isOpen()) return Text();
+  // A small file read whole has no open file left, but its head is all of it.
+  if (!file.isOpen() && head.empty()) return Text();
   return readPeFileVersion(readAtWithHead(file, head));
 }
 
@@ -47,7 +49,20 @@ std::int64_t queryFileSize(const Text& path) { return queryFileFacts(path).size;
 LocalDateTime queryModifiedTime(const Text& path) { return queryFileFacts(path).modified; }
 
 SkipReason skipReason(const FileFacts& facts) {
-  if (facts.attributes < 0) return SkipReason::Vanished;
+  if (facts.replacedSinceListed) return SkipReason::ReplacedSinceListed;
+  if (facts.attributes < 0) {
+    switch (facts.lookupError) {
+      case 0:
+      case ENOENT:
+      case ENOTDIR:
+        return SkipReason::Vanished;
+      case EACCES:
+      case EPERM:
+        return SkipReason::NoPermission;
+      default:
+        return SkipReason::LookupFailed;
+    }
+  }
   if ((facts.attributes & kAttributeDirectory) != 0) return SkipReason::Folder;
   if (!facts.regularFile) return SkipReason::NotRegularFile;
   return SkipReason::None;
@@ -62,6 +77,12 @@ const Text& skipReasonText(SkipReason reason) {
       return uiText(UiText::ReasonIsFolder);
     case SkipReason::NotRegularFile:
       return uiText(UiText::ReasonNotRegularFile);
+    case SkipReason::NoPermission:
+      return uiText(UiText::ReasonPermissionDenied);
+    case SkipReason::LookupFailed:
+      return uiText(UiText::ReasonCannotLookUp);
+    case SkipReason::ReplacedSinceListed:
+      return uiText(UiText::ReasonReplacedSinceListed);
     case SkipReason::None:
       break;
   }

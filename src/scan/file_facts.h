@@ -39,7 +39,10 @@ struct FileFacts {
   bool regularFile = false;      // a file whose contents can be read to an end
   std::int64_t size = -1;        // bytes, or -1 when the path cannot be found
   LocalDateTime modified = kFallbackModifiedTime;
-  FileState state;  // what the digest pass compares the open file against
+  FileState state;      // what the digest pass compares the open file against
+  int lookupError = 0;  // the system's error number (errno values) when the lookup failed
+  // The path names another file than the one its folder's listing gave.
+  bool replacedSinceListed = false;
 };
 
 // The facts of `path` (symbolic links followed). Any thread.
@@ -50,7 +53,15 @@ FileFacts queryFileFacts(const Text& path);
 FileFacts factsFromLook(const Text& path, const PathLook& look);
 
 // Why a listed path gets no row; None for a file to scan.
-enum class SkipReason { None, Vanished, Folder, NotRegularFile };
+enum class SkipReason {
+  None,
+  Vanished,
+  Folder,
+  NotRegularFile,
+  NoPermission,         // a folder on the way may not be searched, or the entry not looked at
+  LookupFailed,         // any other failure of the lookup
+  ReplacedSinceListed,  // the path now leads elsewhere (a folder swapped for a link)
+};
 
 // Why a path with these facts gets no row. Any thread.
 SkipReason skipReason(const FileFacts& facts);

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <vector>
 
@@ -69,12 +70,18 @@ FileFacts factsOf(const Text& path, const struct stat& st) {
 
 FileFacts queryFileFacts(const Text& path) {
   struct stat st {};
-  if (path.empty() || ::stat(path.c_str(), &st) != 0) return FileFacts{};
+  if (path.empty()) return FileFacts{};
+  if (::stat(path.c_str(), &st) != 0) {
+    FileFacts facts;
+    facts.lookupError = errno;
+    return facts;
+  }
   return factsOf(path, st);
 }
 
 FileFacts factsFromLook(const Text& path, const PathLook& look) {
   FileFacts facts;
+  facts.lookupError = look.error;
   if (path.empty() || look.error != 0) return facts;
   struct stat st {};
   st.st_mode = look.mode;
@@ -83,6 +90,8 @@ FileFacts factsFromLook(const Text& path, const PathLook& look) {
   st.st_size = look.size;
   st.st_mtim.tv_sec = look.modifiedSeconds;
   st.st_mtim.tv_nsec = look.modifiedNanoseconds;
+  st.st_ctim.tv_sec = look.changedSeconds;
+  st.st_ctim.tv_nsec = look.changedNanoseconds;
   st.st_dev = look.device;
   st.st_ino = look.inode;
   return factsOf(path, st);

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <cerrno>
+
 #include "scan/file_facts.h"
 
 namespace tessvar {
@@ -26,7 +28,21 @@ FileFacts queryFileFacts(const Text& path) {
   FileFacts facts;
   if (path.empty()) return facts;
   const DWORD attributes = GetFileAttributesA(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return facts;
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    switch (GetLastError()) {
+      case ERROR_FILE_NOT_FOUND:
+      case ERROR_PATH_NOT_FOUND:
+        facts.lookupError = ENOENT;
+        break;
+      case ERROR_ACCESS_DENIED:
+        facts.lookupError = EACCES;
+        break;
+      default:
+        facts.lookupError = EIO;
+        break;
+    }
+    return facts;
+  }
   facts.attributes = static_cast<std::int32_t>(attributes) & kKeptAttributes;
   WIN32_FIND_DATAA entry{};
   HANDLE find = FindFirstFileA(path.c_str(), &entry);

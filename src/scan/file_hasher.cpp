@@ -1,8 +1,10 @@
 #include "scan/file_hasher.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -21,14 +23,19 @@ ReadHook& readHook() {
   return hook;
 }
 
-// The read is trusted only when the open file kept its identity, length and last write from
-// the facts' lookup to the last read, and gave exactly the bytes its length promised. A length
-// of 0 is unknown (files of /proc) rather than a promise.
+// How a read of a file ended.
+enum class ReadEnd { whole, failed, grewPastLength };
+
+// The read is trusted only when the open file kept its identity, length, last write and last
+// change from the facts' lookup to the last read, and gave exactly the bytes its length
+// promised; on a file system whose sizes promise nothing (procfs, sysfs), what a read to the
+// end gave is the file.
 bool changedWhileRead(const FileFacts& facts, const std::optional<FileState>& before,
-                      const std::optional<FileState>& after, std::int64_t bytesRead) {
+                      const std::optional<FileState>& after, std::int64_t bytesRead,
+                      ReadOnlyFile& file) {
   if (!before || !after) return true;
   if (!before->sameAs(*after) || !facts.state.sameAs(*before)) return true;
-  return before->size > 0 && bytesRead != before->size;
+  return bytesRead != before->size && !file.sizeIsNotLength();
 }
 
 }  // namespace
@@ -41,35 +48,50 @@ struct FileHasher::Impl {
     return std::string_view(reinterpret_cast<const char*>(data), size);
   }
 
-  // Reads chunk after chunk into `into(k)`; hands each to `take`; false on a read error or a
-  // cancel. `into` and `take` see the chunks in order; the first also gives the version.
+  // Reads chunk after chunk into `into(k)`; hands each to `take`; failed on a read error or a
+  // cancel. `into` and `take` see the chunks in order; the first also gives the version. The
+  // reads stop at `length` (the looked-up size) plus one byte that tells a file that grew,
+  // whose result is known at once; only a file system whose sizes promise nothing is read on
+  // to its end.
   template <typename Into, typename Take>
-  bool readAll(ReadOnlyFile& file, const Text& path, DigestsWanted wanted, FileHash& out,
-               const ReadProgress& progress, const std::atomic<bool>* cancelled, Into into,
-               Take take) {
+  ReadEnd readAll(ReadOnlyFile& file, const Text& path, std::int64_t length, DigestsWanted wanted,
+                  FileHash& out, const ReadProgress& progress, const std::atomic<bool>* cancelled,
+                  Into into, Take take) {
     for (std::size_t k = 0;; ++k) {
       std::uint8_t* chunk = into(k);
-      if (chunk == nullptr) return false;
-      const std::optional<std::size_t> got = file.read(chunk, chunkSize);
+      if (chunk == nullptr) return ReadEnd::failed;
+      std::size_t want = chunkSize;
+      if (length >= 0) {
+        want = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(chunkSize),
+                                                               length - out.bytesRead + 1));
+      }
+      const std::optional<std::size_t> got = file.read(chunk, want);
       if (k == 0 && wanted.md5) {
         out.version = queryFileVersion(path, file, bytes(chunk, got.value_or(0)));
       }
-      if (!got) return false;
-      if (*got == 0) return true;
+      if (!got) return ReadEnd::failed;
+      if (*got == 0) return ReadEnd::whole;
+      if (length >= 0 && out.bytesRead + static_cast<std::int64_t>(*got) > length) {
+        if (!file.sizeIsNotLength()) return ReadEnd::grewPastLength;
+        length = -1;
+      }
       take(k, chunk, *got);
       out.bytesRead += static_cast<std::int64_t>(*got);
-      if (!readHookAllows(path, out.bytesRead)) return false;
+      if (!readHookAllows(path, out.bytesRead)) return ReadEnd::failed;
       if (progress) progress(out.bytesRead, out.version);
-      if (cancelled != nullptr && cancelled->load(std::memory_order_relaxed)) return false;
+      if (cancelled != nullptr && cancelled->load(std::memory_order_relaxed)) {
+        return ReadEnd::failed;
+      }
     }
   }
 
   // One thread: each chunk goes to MD5, then to SHA-1, while it is still in the cache.
-  bool hashOnOneThread(ReadOnlyFile& file, const Text& path, DigestsWanted wanted, FileHash& out,
-                       ProviderStream* sha1, const ReadProgress& progress,
-                       const std::atomic<bool>* cancelled) {
+  ReadEnd hashOnOneThread(ReadOnlyFile& file, const Text& path, std::int64_t length,
+                          DigestsWanted wanted, FileHash& out, ProviderStream* sha1,
+                          const ReadProgress& progress, const std::atomic<bool>* cancelled) {
     return readAll(
-        file, path, wanted, out, progress, cancelled, [&](std::size_t) { return buffer.get(); },
+        file, path, length, wanted, out, progress, cancelled,
+        [&](std::size_t) { return buffer.get(); },
         [&](std::size_t, const std::uint8_t* chunk, std::size_t size) {
           if (wanted.md5) md5.updateRange(chunk, static_cast<std::int32_t>(size));
           if (sha1 != nullptr) sha1->update(chunk, size);
@@ -78,9 +100,9 @@ struct FileHasher::Impl {
 
   // Two threads: this one reads and feeds SHA-1, a second one runs MD5 (the slower digest) on
   // the same chunks, passed through a small ring of buffers.
-  bool hashOnTwoThreads(ReadOnlyFile& file, const Text& path, DigestsWanted wanted, FileHash& out,
-                        ProviderStream& sha1, const ReadProgress& progress,
-                        const std::atomic<bool>* cancelled) {
+  ReadEnd hashOnTwoThreads(ReadOnlyFile& file, const Text& path, std::int64_t length,
+                           DigestsWanted wanted, FileHash& out, ProviderStream& sha1,
+                           const ReadProgress& progress, const std::atomic<bool>* cancelled) {
     if (ring.empty()) {
       for (std::size_t i = 0; i < kRingChunks; ++i) ring.emplace_back(new std::uint8_t[chunkSize]);
     }
@@ -90,7 +112,8 @@ struct FileHasher::Impl {
     std::size_t published = 0;  // chunks handed to MD5
     std::size_t digested = 0;   // chunks MD5 has finished
     bool ended = false;
-    std::thread md5Thread([&] {
+    std::thread md5Thread;
+    const auto md5Work = [&] {
       for (std::size_t k = 0;; ++k) {
         std::unique_lock lock(mutex);
         changed.wait(lock, [&] { return published > k || ended; });
@@ -102,9 +125,15 @@ struct FileHasher::Impl {
         digested = k + 1;
         changed.notify_all();
       }
-    });
-    const bool whole = readAll(
-        file, path, wanted, out, progress, cancelled,
+    };
+    try {
+      md5Thread = std::thread(md5Work);
+    } catch (const std::system_error&) {
+      // No second thread to be had: MD5 beside SHA-1 on this one.
+      return hashOnOneThread(file, path, length, wanted, out, &sha1, progress, cancelled);
+    }
+    const ReadEnd end = readAll(
+        file, path, length, wanted, out, progress, cancelled,
         [&](std::size_t k) {
           std::unique_lock lock(mutex);
           changed.wait(lock, [&] { return k < digested + kRingChunks; });
@@ -125,7 +154,7 @@ struct FileHasher::Impl {
     }
     changed.notify_all();
     md5Thread.join();
-    return whole;
+    return end;
   }
 
   std::size_t chunkSize;
@@ -157,7 +186,13 @@ FileHash FileHasher::hash(const Text& path, const FileFacts& facts, DigestsWante
   out.md5Tried = wanted.md5;
   out.sha1Tried = wanted.sha1;
   readHookAllows(path, -1);
-  ReadOnlyFile file(path);
+  ReadOnlyFile file(path, FileOpening::scannedFile);
+  if (file.notRegularFile()) {
+    // The path named a regular file when it was looked up: something else took its place.
+    out.opened = true;
+    out.failure = uiText(UiText::ReasonReplacedWhileRead);
+    return out;
+  }
   if (!file.isOpen()) {
     out.openError = file.openError();
     if (wanted.md5) out.version = queryFileVersion(path, file, std::string_view());
@@ -167,18 +202,41 @@ FileHash FileHasher::hash(const Text& path, const FileFacts& facts, DigestsWante
   file.expectLength(facts.size);
   const std::optional<FileState> before = file.state();
   out.lengthAtOpen = before ? before->size : facts.size;
+  if (before && !before->sameFile(facts.state)) {
+    out.failure = uiText(UiText::ReasonReplacedWhileRead);
+    return out;
+  }
+  // Half-written bytes would pass every later check when the writer keeps the length and puts
+  // the time back, so a file that another program holds open for writing is not read.
+  if (file.othersWriting()) {
+    out.failure = uiText(UiText::ReasonOthersWriting);
+    return out;
+  }
   impl_->md5.reset();
   std::optional<ProviderStream> sha1;
   if (wanted.sha1) sha1.emplace(impl_->session, kCalgSha1);
   const bool twoThreads = wanted.md5 && wanted.sha1 && impl_->mayUseSecondThread &&
                           out.lengthAtOpen >= kTwoThreadFileSize;
-  const bool whole =
-      twoThreads ? impl_->hashOnTwoThreads(file, path, wanted, out, *sha1, progress, cancelled)
-                 : impl_->hashOnOneThread(file, path, wanted, out, sha1 ? &*sha1 : nullptr,
-                                          progress, cancelled);
-  if (!whole) {
+  const std::int64_t length = facts.size;
+  const ReadEnd end =
+      twoThreads
+          ? impl_->hashOnTwoThreads(file, path, length, wanted, out, *sha1, progress, cancelled)
+          : impl_->hashOnOneThread(file, path, length, wanted, out, sha1 ? &*sha1 : nullptr,
+                                   progress, cancelled);
+  if (end == ReadEnd::failed) {
     out.failure = uiText(UiText::ReasonReadError);
-  } else if (changedWhileRead(facts, before, file.state(), out.bytesRead)) {
+    return out;
+  }
+  if (end == ReadEnd::grewPastLength) {
+    out.failure = uiText(UiText::ReasonChangedWhileRead);
+    return out;
+  }
+  const std::optional<FileState> after = file.state();
+  // The path must still name the file that was read, or the row would give its digest to
+  // another file.
+  if (!file.stillNamedBy(path)) {
+    out.failure = uiText(UiText::ReasonReplacedWhileRead);
+  } else if (changedWhileRead(facts, before, after, out.bytesRead, file)) {
     out.failure = uiText(UiText::ReasonChangedWhileRead);
   } else {
     if (wanted.md5) {

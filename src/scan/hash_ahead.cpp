@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <new>
+#include <system_error>
 
+#include "base/open_file_room.h"
 #include "base/path_looks.h"
+#include "base/ui_text.h"
 #include "scan/file_facts.h"
 #include "scan/small_file_hasher.h"
 
@@ -21,13 +25,30 @@ constexpr std::size_t kSmallestChunk = 64 * 1024;
 constexpr std::size_t kAllChunks = 16 * 1024 * 1024;
 // A change of 3 MiB of progress wakes the scan's thread; smaller steps cannot move a bar.
 constexpr std::int64_t kProgressStep = 3 * 1024 * 1024;
+// Files a hashing thread holds open at once: the file it reads, and with io_uring also its two
+// rings and the folders of the runs it looks at and reads (at most one per FolderAnchors::
+// kMinSharing paths of each). Some are kept for the rest of the program.
+constexpr std::size_t kPlainFilesPerWorker = 1;
+constexpr std::size_t kRingFilesPerWorker = 3 + 2 * (HashAhead::kSmallFileRun / 4);
+constexpr std::size_t kFilesKeptForTheRest = 8;
+
+// What a file that could not be read for want of memory shows.
+FileHash outOfMemory(DigestsWanted wanted) {
+  FileHash hashed;
+  hashed.md5Tried = wanted.md5;
+  hashed.sha1Tried = wanted.sha1;
+  hashed.opened = true;
+  hashed.failure = uiText(UiText::ReasonOutOfMemory);
+  return hashed;
+}
 
 // The facts of the paths a hashing thread is about to take: the next run's worth looked at with
 // one submission where the platform can, else one path at a time. A lone thread starts looking
 // at the run after while it reads and hashes this one, as no other thread takes those paths.
 class FactsLookAhead {
  public:
-  FactsLookAhead(const TextList& paths, bool alone) : paths_(paths), alone_(alone) {}
+  FactsLookAhead(const TextList& paths, bool alone, bool useRing)
+      : paths_(paths), alone_(alone), looks_(useRing) {}
 
   FileFacts factsOf(std::int32_t i) {
     if (!looks_.available()) return queryFileFacts(paths_.item(i));
@@ -92,15 +113,49 @@ std::int32_t HashAhead::workerCount(std::int32_t requested) {
   return static_cast<std::int32_t>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-HashAhead::HashAhead(const TextList& paths, std::int32_t workers)
+// The tools of one hashing thread, reused for every run it takes.
+struct HashAhead::Worker {
+  Worker(const TextList& paths, std::size_t chunkSize, bool mayUseSecondThread, bool useRings)
+      : hasher(chunkSize, mayUseSecondThread),
+        smallFiles(useRings ? BatchReading::fastest : BatchReading::plainCalls),
+        // A pool of one thread is the only one that may look ahead of its own run.
+        lookAhead(paths, !mayUseSecondThread, useRings) {}
+  FileHasher hasher;
+  SmallFileHasher smallFiles;
+  FactsLookAhead lookAhead;
+  std::vector<std::int32_t> run;
+  std::vector<Text> runPaths;
+  std::vector<FileFacts> runFacts;
+};
+
+HashAhead::HashAhead(const TextList& paths, std::int32_t workers,
+                     std::span<const FileIdentity> listed)
     : paths_(paths),
       count_(paths.count()),
+      listed_(listed),
       slots_(static_cast<std::size_t>(std::max(workers, 1) * kPathsAheadPerWorker)) {
-  const auto threads = static_cast<std::size_t>(std::max(workers, 1));
-  const std::size_t chunk = std::clamp(kAllChunks / (threads * 5), kSmallestChunk, kLargestChunk);
+  // A low open-file limit lowers the thread count, then turns io_uring off, rather than fail
+  // files with "Too many open files".
+  const std::size_t room = openFileRoom();
+  const std::size_t usable = room > kFilesKeptForTheRest ? room - kFilesKeptForTheRest : 0;
+  auto threads = static_cast<std::size_t>(std::max(workers, 1));
+  threads = std::max<std::size_t>(1, std::min(threads, usable / kPlainFilesPerWorker));
+  useRings_ = usable / threads >= kRingFilesPerWorker;
+  chunkSize_ = std::clamp(kAllChunks / (threads * 5), kSmallestChunk, kLargestChunk);
   threads_.reserve(threads);
   for (std::size_t t = 0; t < threads; ++t) {
-    threads_.emplace_back([this, chunk, threads] { work(chunk, threads > 1); });
+    {
+      std::lock_guard lock(mutex_);
+      ++liveWorkers_;
+    }
+    try {
+      threads_.emplace_back([this, threads] { work(chunkSize_, threads > 1); });
+    } catch (const std::system_error&) {
+      // The system gives no more threads: the scan goes on with those it has, or on its own.
+      std::lock_guard lock(mutex_);
+      --liveWorkers_;
+      break;
+    }
   }
 }
 
@@ -199,51 +254,107 @@ FileHash HashAhead::hashAlone(std::int32_t i, const FileFacts& facts, DigestsWan
   return hasher.hash(paths_.item(i), facts, wanted, progress, &cancelled_);
 }
 
+FileFacts HashAhead::checkedAgainstListing(std::int32_t i, FileFacts facts) const {
+  if (listed_.empty() || facts.attributes < 0) return facts;
+  const FileIdentity& was = listed_[static_cast<std::size_t>(i - 1)];
+  const bool known = was.inode != 0 && facts.state.inode != 0;
+  if (known && (was.device != facts.state.device || was.inode != facts.state.inode)) {
+    facts.replacedSinceListed = true;
+  }
+  return facts;
+}
+
 void HashAhead::work(std::size_t chunkSize, bool mayUseSecondThread) {
-  FileHasher hasher(chunkSize, mayUseSecondThread);
-  SmallFileHasher smallFiles;
-  // A pool of one thread is the only one that may look ahead of its own run.
-  FactsLookAhead lookAhead(paths_, !mayUseSecondThread);
-  std::vector<std::int32_t> run;
-  std::vector<Text> runPaths;
-  std::vector<FileFacts> runFacts;
-  for (;;) {
-    // A run of small files in list order, taken one by one while they come, to be read and
-    // hashed together; the first file that is not small ends the run and is read alone after it.
-    const DigestsWanted wanted{md5Wanted_.load(std::memory_order_relaxed),
-                               sha1Wanted_.load(std::memory_order_relaxed)};
-    const bool anyWanted = wanted.md5 || wanted.sha1;
-    run.clear();
-    runPaths.clear();
-    runFacts.clear();
-    std::int32_t alone = 0;
-    PathResult aloneResult;
-    std::int32_t i = 0;
-    while (run.size() < kSmallFileRun && claim(i, run.empty())) {
-      PathResult result = publishFacts(i, lookAhead.factsOf(i), wanted);
-      const bool small = result.facts.size <= kSmallFileSize;
-      if (result.scanned && anyWanted && small) {
-        run.push_back(i);
-        runPaths.push_back(paths_.item(i));
-        runFacts.push_back(result.facts);
-        continue;
+  try {
+    Worker worker(paths_, chunkSize, mayUseSecondThread, useRings_);
+    while (step(worker, true)) {
+    }
+  } catch (const std::bad_alloc&) {
+    // Without its tools this thread takes no path; the others, or the scan's thread, go on.
+  }
+  bool last;
+  {
+    std::lock_guard lock(mutex_);
+    last = --liveWorkers_ == 0;
+  }
+  if (last) scanWake_.notify_all();
+}
+
+bool HashAhead::step(Worker& worker, bool wait) {
+  // A run of small files in list order, taken one by one while they come, to be read and hashed
+  // together; the first file that is not small ends the run and is read alone after it.
+  const DigestsWanted wanted{md5Wanted_.load(std::memory_order_relaxed),
+                             sha1Wanted_.load(std::memory_order_relaxed)};
+  const bool anyWanted = wanted.md5 || wanted.sha1;
+  worker.run.clear();
+  worker.runPaths.clear();
+  worker.runFacts.clear();
+  std::int32_t alone = 0;
+  PathResult aloneResult;
+  std::int32_t i = 0;
+  while (worker.run.size() < kSmallFileRun && claim(i, wait && worker.run.empty())) {
+    PathResult result =
+        publishFacts(i, checkedAgainstListing(i, worker.lookAhead.factsOf(i)), wanted);
+    const bool small = result.facts.size <= kSmallFileSize;
+    if (result.scanned && anyWanted && small) {
+      worker.run.push_back(i);
+      worker.runPaths.push_back(paths_.item(i));
+      worker.runFacts.push_back(result.facts);
+      continue;
+    }
+    alone = i;
+    aloneResult = std::move(result);
+    break;
+  }
+  if (worker.run.empty() && alone == 0) return false;
+  if (!worker.run.empty()) {
+    std::vector<FileHash> hashed;
+    try {
+      hashed = worker.smallFiles.hash(worker.runPaths, worker.runFacts, wanted, worker.hasher);
+    } catch (const std::bad_alloc&) {
+      // No room for the batch: each file alone, through the thread's own buffer.
+      hashed.assign(worker.run.size(), outOfMemory(wanted));
+      for (std::size_t k = 0; k < worker.run.size(); ++k) {
+        try {
+          hashed[k] = worker.hasher.hash(worker.runPaths[k], worker.runFacts[k], wanted, nullptr,
+                                         &cancelled_);
+        } catch (const std::bad_alloc&) {
+        }
       }
-      alone = i;
-      aloneResult = std::move(result);
-      break;
     }
-    if (run.empty() && alone == 0) return;
-    if (!run.empty()) {
-      std::vector<FileHash> hashed = smallFiles.hash(runPaths, runFacts, wanted, hasher);
-      publishHashes(run, hashed);
+    publishHashes(worker.run, hashed);
+  }
+  if (alone != 0) {
+    FileHash hashed;
+    if (aloneResult.scanned && anyWanted) {
+      try {
+        hashed = hashAlone(alone, aloneResult.facts, wanted, worker.hasher);
+      } catch (const std::bad_alloc&) {
+        hashed = outOfMemory(wanted);
+      }
     }
-    if (alone != 0) {
-      FileHash hashed;
-      if (aloneResult.scanned && anyWanted)
-        hashed = hashAlone(alone, aloneResult.facts, wanted, hasher);
-      publishHashes(std::span(&alone, 1), std::span(&hashed, 1));
+    publishHashes(std::span(&alone, 1), std::span(&hashed, 1));
+  }
+  return true;
+}
+
+bool HashAhead::stepHere() {
+  if (!worker_) {
+    try {
+      worker_ = std::make_unique<Worker>(paths_, chunkSize_, false, useRings_);
+    } catch (const std::bad_alloc&) {
+      // Not even one thread's tools: each path shows its facts and the reason.
+      std::int32_t i = 0;
+      if (!claim(i, false)) return false;
+      const DigestsWanted wanted{md5Wanted_.load(), sha1Wanted_.load()};
+      const PathResult result =
+          publishFacts(i, checkedAgainstListing(i, queryFileFacts(paths_.item(i))), wanted);
+      FileHash hashed = result.scanned ? outOfMemory(wanted) : FileHash();
+      publishHashes(std::span(&i, 1), std::span(&hashed, 1));
+      return true;
     }
   }
+  return step(*worker_, false);
 }
 
 void HashAhead::waitFor(std::int32_t i, Stage stage, const ReadProgress& progress) {
@@ -261,6 +372,13 @@ void HashAhead::waitFor(std::int32_t i, Stage stage, const ReadProgress& progres
       progress(bytes, version);
       lock.lock();
       continue;
+    }
+    if (liveWorkers_ == 0) {
+      // No hashing thread is left to take the path: the scan's thread reads it itself.
+      lock.unlock();
+      const bool took = stepHere();
+      lock.lock();
+      if (took) continue;
     }
     scanWaitsFor_ = i;
     scanWake_.wait(lock);

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "base/read_only_file.h"
+
 #include "base/text_list.h"
 #include "scan/file_facts.h"
 #include "scan/file_hasher.h"
@@ -27,8 +29,11 @@ struct PathResult {
 
 class HashAhead {
  public:
-  // Starts `workers` threads (at least 1) over `paths` (1-based). The scan's thread.
-  HashAhead(const TextList& paths, std::int32_t workers);
+  // Starts `workers` threads over `paths` (1-based): fewer where the open-file limit or the
+  // system allows fewer, and none at all when no thread can be started (the scan's thread then
+  // reads each file itself). `listed`, when not empty, gives for each path the file its
+  // folder's listing found; a path that now names another file gets no row. The scan's thread.
+  HashAhead(const TextList& paths, std::int32_t workers, std::span<const FileIdentity> listed = {});
   // Cancels what is still being read and joins every thread. The scan's thread.
   ~HashAhead();
   HashAhead(const HashAhead&) = delete;
@@ -64,7 +69,17 @@ class HashAhead {
     PathResult result;
   };
 
+  struct Worker;
   void work(std::size_t chunkSize, bool mayUseSecondThread);
+  // Takes and hashes one run of paths with `worker`'s tools; false when there was none to take.
+  // `wait`: whether to wait for room. A hashing thread, or the scan's thread when no hashing
+  // thread is left.
+  bool step(Worker& worker, bool wait);
+  // Hashes the next run on the scan's thread, when no hashing thread is left; false when there
+  // was nothing to take. The scan's thread, without the lock.
+  bool stepHere();
+  // The facts of path `i` as the lookup gave them, checked against its listing.
+  FileFacts checkedAgainstListing(std::int32_t i, FileFacts facts) const;
   // Takes the next path into `i`; false when there is none to take (after waiting for room,
   // when `wait`). A hashing thread.
   bool claim(std::int32_t& i, bool wait);
@@ -80,6 +95,9 @@ class HashAhead {
 
   const TextList& paths_;
   const std::int32_t count_;
+  std::span<const FileIdentity> listed_;
+  std::size_t chunkSize_ = 0;
+  bool useRings_ = true;
   std::vector<Slot> slots_;
   std::mutex mutex_;
   std::condition_variable workerWake_;
@@ -93,6 +111,8 @@ class HashAhead {
   std::atomic<bool> md5Wanted_{true};
   std::atomic<bool> sha1Wanted_{true};
   std::vector<std::thread> threads_;
+  std::int32_t liveWorkers_ = 0;    // hashing threads still taking paths, under the mutex
+  std::unique_ptr<Worker> worker_;  // the scan's thread's own, when no hashing thread is left
 };
 
 }  // namespace tessvar

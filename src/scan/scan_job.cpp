@@ -25,7 +25,12 @@ constexpr std::int64_t kProviderChunk = kProviderChunkSize;
 class ScanRun {
  public:
   ScanRun(const TextList& paths, ScanHost& host)
-      : paths_(paths), host_(host), ahead_(paths, HashAhead::workerCount(host.workers)) {}
+      : paths_(paths),
+        host_(host),
+        ahead_(paths, HashAhead::workerCount(host.workers),
+               host.listedIdentities.size() == static_cast<std::size_t>(paths.count())
+                   ? std::span<const FileIdentity>(host.listedIdentities)
+                   : std::span<const FileIdentity>()) {}
 
   ScanSummary run() {
     const std::int32_t n = paths_.count();

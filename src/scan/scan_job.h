@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "base/message_box.h"
+#include "base/read_only_file.h"
 #include "base/result_table.h"
 #include "base/scan_ports.h"
 #include "base/text.h"
@@ -33,6 +35,9 @@ struct ScanHost {
   OpenFailure openFailure = OpenFailure::StopScan;
   // Files hashed at once ahead of the one shown; 0 takes one per core.
   std::int32_t workers = 0;
+  // For paths from a folder walk: the file each path named when its folder was listed, one per
+  // path (or empty); a path that names another file by the time it is looked up gets no row.
+  std::vector<FileIdentity> listedIdentities = {};
 };
 
 // How a scan ended.

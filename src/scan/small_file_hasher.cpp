@@ -9,7 +9,8 @@
 
 namespace tessvar {
 
-SmallFileHasher::SmallFileHasher() : batch_(static_cast<std::size_t>(kSmallFileSize)) {}
+SmallFileHasher::SmallFileHasher(BatchReading reading)
+    : batch_(static_cast<std::size_t>(kSmallFileSize), reading) {}
 
 std::vector<FileHash> SmallFileHasher::hash(std::span<const Text> paths,
                                             std::span<const FileFacts> facts, DigestsWanted wanted,
@@ -29,25 +30,35 @@ std::vector<FileHash> SmallFileHasher::hash(std::span<const Text> paths,
       continue;
     }
     const std::string_view bytes = reads[i].bytes;
+    // The bytes are the file's only when it is the one whose facts were taken, unchanged, and
+    // the read gave all of it.
+    const bool allowed = readHookAllows(paths[i], static_cast<std::int64_t>(bytes.size()));
+    // The batch's own look after the read, unless a test acted on the file since.
+    const bool fresh = !readHookInstalled();
+    const std::optional<FileState> after =
+        reads[i].stateAfter && fresh ? reads[i].stateAfter : queryFileState(paths[i]);
+    const bool stillNamed = reads[i].stillNamed;
+    if (allowed && after && after->sameAs(facts[i].state) && stillNamed &&
+        static_cast<std::int64_t>(bytes.size()) != facts[i].size) {
+      // Unchanged, yet not the length it was said to have: a file of procfs or sysfs, which
+      // the file read alone knows how to take.
+      hashed = single.hash(paths[i], facts[i], wanted, nullptr, nullptr);
+      continue;
+    }
     hashed.opened = true;
     hashed.bytesRead = static_cast<std::int64_t>(bytes.size());
     hashed.lengthAtOpen = facts[i].size;
-    if (wanted.md5) {
+    const bool replaced = !after || !stillNamed || !after->sameFile(facts[i].state);
+    if (wanted.md5 && !replaced) {
       // The whole file is in memory: the version reader needs nothing from the disk.
       ReadOnlyFile none{Text()};
       hashed.version = queryFileVersion(paths[i], none, bytes);
     }
-    // The bytes are the file's only when it is the one whose facts were taken, unchanged, and
-    // the read gave all of it.
-    const bool allowed = readHookAllows(paths[i], hashed.bytesRead);
-    // The batch's own look after the read, unless a test acted on the file since.
-    const std::optional<FileState> after = reads[i].stateAfter && !readHookInstalled()
-                                               ? reads[i].stateAfter
-                                               : queryFileState(paths[i]);
     if (!allowed) {
       hashed.failure = uiText(UiText::ReasonReadError);
-    } else if (!after || !after->sameAs(facts[i].state) ||
-               (facts[i].size > 0 && hashed.bytesRead != facts[i].size)) {
+    } else if (replaced) {
+      hashed.failure = uiText(UiText::ReasonReplacedWhileRead);
+    } else if (!after->sameAs(facts[i].state) || hashed.bytesRead != facts[i].size) {
       hashed.failure = uiText(UiText::ReasonChangedWhileRead);
     } else {
       messages.push_back(bytes);

@@ -17,7 +17,8 @@ inline constexpr std::int64_t kSmallFileSize = 64 * 1024;
 // One per hashing thread. Used by that thread.
 class SmallFileHasher {
  public:
-  SmallFileHasher();
+  // `reading`: whether the batches may use io_uring. The hashing thread.
+  explicit SmallFileHasher(BatchReading reading = BatchReading::fastest);
 
   // Hashes the files of `paths`, each no larger than kSmallFileSize by its `facts`, as `wanted`
   // says; results in the same order. A file that the batch cannot read cleanly (it failed, or

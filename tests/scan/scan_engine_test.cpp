@@ -226,7 +226,7 @@ TEST(ScanEngineTest, FileThatChangesOrFailsWhileReadGetsNoDigest) {
          fs::rename(other, p);
          return true;
        },
-       "changed while being read"},
+       "replaced while being read"},
       {"read error", false, [](const std::string&) { return false; }, "read error"},
   };
   // A big file is read alone in chunks; a small one whole, in a batch with others.
