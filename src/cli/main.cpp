@@ -91,6 +91,7 @@ int run(const Arguments& args, OutputFormat format, std::optional<SortRequest> s
                     OpenFailure::ReportAndGoOn};
   CheckedOutput output;
   scanHost.workers = args.jobs;
+  scanHost.listedIdentities = listedIdentitiesOf(expanded);
   output.write(formatHeader(format));
   if (streamed) {
     host.table().streamTo([&](const MemoryResultTable& finished) {

@@ -1,5 +1,6 @@
 #include "cli/path_operands.h"
 
+#include "cli/folder_walk.h"
 #include "cli/native_path.h"
 
 #include <algorithm>
@@ -11,32 +12,6 @@ namespace tessvar::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Appends the files beneath `folder`, each folder's entries in name order, depth first.
-void addFolder(const fs::path& folder, ExpandedPaths& out) {
-  std::error_code error;
-  std::vector<fs::directory_entry> entries;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    entries.push_back(*it);
-  }
-  if (error) {
-    out.problems.push_back(fromNativePath(folder) + ": " + error.message());
-    return;
-  }
-  std::sort(entries.begin(), entries.end(),
-            [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
-  for (const fs::directory_entry& entry : entries) {
-    std::error_code kindError;
-    // A link to a folder is not descended into, so no link can lead the walk in a loop.
-    if (entry.is_directory(kindError) && !entry.is_symlink(kindError)) {
-      addFolder(entry.path(), out);
-    } else if (entry.is_symlink(kindError) && !entry.exists(kindError)) {
-      out.notes.push_back(entry.path().string() + ": broken link");
-    } else {
-      out.paths.push_back(fromNativePath(entry.path()));
-    }
-  }
-}
 
 void addOperand(const std::string& operand, bool recursive, ExpandedPaths& out) {
   std::error_code error;
@@ -54,7 +29,7 @@ void addOperand(const std::string& operand, bool recursive, ExpandedPaths& out) 
   }
   if (fs::is_directory(status)) {
     if (recursive) {
-      addFolder(path, out);
+      walkFolder(operand, out);
     } else {
       out.notes.push_back(operand + ": is a folder, passed over (-r scans the files in it)");
     }
@@ -64,6 +39,15 @@ void addOperand(const std::string& operand, bool recursive, ExpandedPaths& out) 
 }
 
 }  // namespace
+
+std::vector<FileIdentity> listedIdentitiesOf(const ExpandedPaths& expanded) {
+  if (expanded.listed.empty()) return {};
+  std::vector<FileIdentity> identities(expanded.paths.size());
+  for (const auto& [index, identity] : expanded.listed) {
+    if (index < identities.size()) identities[index] = identity;
+  }
+  return identities;
+}
 
 ExpandedPaths expandOperands(const std::vector<std::string>& operands, bool recursive) {
   ExpandedPaths out;

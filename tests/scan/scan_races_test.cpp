@@ -1,0 +1,210 @@
+// Files that change under the scan, at fixed points of its work (the read hook): none gets a
+// digest of bytes it never held, none is read through a link out of its tree, none makes the
+// scan wait.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/ui_text.h"
+#include "scan/file_hasher.h"
+#include "scan/scan_job.h"
+#include "support/recording_host.h"
+#include "support/temp_dir.h"
+
+namespace tessvar {
+namespace {
+
+using testing::RecordingHost;
+using testing::TempDir;
+namespace fs = std::filesystem;
+
+constexpr std::int64_t kMiB = 1024 * 1024;
+
+std::string bytesOf(std::int64_t size, char seed) {
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(seed + i * 131 % 251);
+  return bytes;
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+struct Outcome {
+  std::int32_t rows = 0;
+  std::map<std::string, std::string> failures;  // path -> reason
+  std::map<std::string, SkipReason> skipped;
+  std::vector<std::string> md5s;  // column 1 of each row
+  bool completed = false;
+};
+
+Outcome scan(std::int32_t workers, const std::vector<std::string>& paths,
+             std::vector<FileIdentity> listed = {}) {
+  RecordingHost recorder;
+  Outcome out;
+  ScanHost host = recorder.host();
+  host.workers = workers;
+  host.openFailure = OpenFailure::ReportAndGoOn;
+  host.listedIdentities = std::move(listed);
+  host.fileFailed = [&](const Text& path, const Text& reason) { out.failures[path] = reason; };
+  host.pathSkipped = [&](const Text& path, SkipReason reason) { out.skipped[path] = reason; };
+  out.completed = runScanJobOnPaths(TextList(paths), host).completed;
+  out.rows = recorder.table.rowCount();
+  for (std::int32_t r = 0; r < out.rows; ++r) out.md5s.push_back(recorder.table.cellText(r, 1));
+  return out;
+}
+
+FileIdentity identityOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+// One race: what is done to the file at `path` when the hook reaches it (before the open, or
+// after the first bytes), and what the scan must tell of it.
+struct RaceCase {
+  const char* name;
+  bool beforeOpen;
+  std::function<void(const std::string& path, std::int64_t size)> act;
+  UiText reason;
+};
+
+TEST(ScanRacesTest, FileChangedAtEachPointOfItsReadGetsNoDigestAndTheTrueReason) {
+  const std::vector<RaceCase> cases = {
+      {"same-size rewrite with the time put back", false,
+       [](const std::string& p, std::int64_t size) {
+         struct stat st {};
+         ASSERT_EQ(::stat(p.c_str(), &st), 0);
+         const int fd = ::open(p.c_str(), O_WRONLY);
+         ASSERT_GE(fd, 0);
+         const std::string other = bytesOf(size, 77);
+         ASSERT_EQ(::pwrite(fd, other.data(), other.size(), 0), static_cast<ssize_t>(size));
+         const timespec times[2] = {st.st_atim, st.st_mtim};
+         ASSERT_EQ(::futimens(fd, times), 0);
+         ::close(fd);
+       },
+       UiText::ReasonChangedWhileRead},
+      {"renamed over during the read", false,
+       [](const std::string& p, std::int64_t size) {
+         writeBytes(p + ".new", bytesOf(size, 9));
+         fs::rename(p + ".new", p);
+       },
+       UiText::ReasonReplacedWhileRead},
+      {"a FIFO put in its place before the open", true,
+       [](const std::string& p, std::int64_t) {
+         ASSERT_EQ(::mkfifo((p + ".fifo").c_str(), 0600), 0);
+         fs::rename(p + ".fifo", p);
+       },
+       UiText::ReasonReplacedWhileRead},
+      {"grown far past its size during the read", false,
+       [](const std::string& p, std::int64_t size) {
+         std::ofstream(p, std::ios::app | std::ios::binary) << bytesOf(size + 8 * kMiB, 3);
+       },
+       UiText::ReasonChangedWhileRead},
+  };
+  // A big file read alone in chunks (on two threads at 32 MiB), a small one whole in a batch.
+  for (const RaceCase& c : cases) {
+    for (const auto& [workers, size] :
+         {std::pair{1, 4 * kMiB}, std::pair{2, 4 * kMiB}, std::pair{2, 33 * kMiB},
+          std::pair{1, std::int64_t{10 * 1024}}, std::pair{2, std::int64_t{10 * 1024}}}) {
+      SCOPED_TRACE(std::string(c.name) + " with " + std::to_string(workers) + " threads, " +
+                   std::to_string(size) + " bytes");
+      TempDir dir;
+      const std::string calm = dir.writeFile("calm", "x");
+      const std::string path = dir.writeFile("racing", bytesOf(size, 5));
+      std::atomic<bool> acted{false};
+      std::atomic<std::int64_t> mostRead{0};
+      setReadHookForTests([&](const Text& p, std::int64_t bytes) {
+        if (p != path) return true;
+        if (acted.load()) mostRead = std::max<std::int64_t>(mostRead.load(), bytes);
+        if ((c.beforeOpen ? bytes >= 0 : bytes <= 0) || acted.exchange(true)) return true;
+        c.act(path, size);
+        return true;
+      });
+      const Outcome run = scan(workers, {calm, path});
+      setReadHookForTests(nullptr);
+      EXPECT_TRUE(run.completed);
+      ASSERT_EQ(run.rows, 2);
+      EXPECT_EQ(run.md5s[0], "9DD4E461268C8034F5C8564E155C67A6");
+      EXPECT_EQ(run.md5s[1], "");
+      ASSERT_EQ(run.failures.count(path), 1u);
+      EXPECT_EQ(run.failures.at(path), uiText(c.reason));
+      // The read never goes past the size the file was looked up with.
+      EXPECT_LE(mostRead.load(), size);
+    }
+  }
+}
+
+// A folder of the tree swapped for a link out of it between the listing and the read: its
+// files are not read through the link, and say why they get no row.
+TEST(ScanRacesTest, FolderSwappedForALinkAfterItsListingIsNotReadThrough) {
+  for (const std::int64_t size : {std::int64_t{100}, 3 * kMiB}) {
+    for (const std::int32_t workers : {1, 2}) {
+      TempDir dir;
+      fs::create_directories(dir.path() / "tree" / "sub");
+      fs::create_directories(dir.path() / "outside");
+      const std::string inTree = (dir.path() / "tree" / "sub" / "f").string();
+      writeBytes(inTree, bytesOf(size, 1));
+      writeBytes((dir.path() / "outside" / "f").string(), bytesOf(size, 2));
+      const std::string kept = dir.writeFile("kept", "x");
+      const std::vector<FileIdentity> listed = {identityOf(kept), identityOf(inTree)};
+      fs::rename(dir.path() / "tree" / "sub", dir.path() / "old");
+      fs::create_directory_symlink(dir.path() / "outside", dir.path() / "tree" / "sub");
+      const Outcome run = scan(workers, {kept, inTree}, listed);
+      EXPECT_EQ(run.rows, 1);
+      ASSERT_EQ(run.skipped.count(inTree), 1u);
+      EXPECT_EQ(run.skipped.at(inTree), SkipReason::ReplacedSinceListed);
+      EXPECT_EQ(skipReasonText(SkipReason::ReplacedSinceListed),
+                uiText(UiText::ReasonReplacedSinceListed));
+    }
+  }
+}
+
+// Another program holding the file open for writing: no digest, where a lease tells it. (Files
+// read whole in a batch take no lease: it would cost more than the read itself.)
+TEST(ScanRacesTest, FileOpenForWritingElsewhereGetsNoDigest) {
+  for (const std::int64_t size : {kMiB / 8, 3 * kMiB}) {
+    TempDir dir;
+    const std::string path = dir.writeFile("written", bytesOf(size, 4));
+    const int writer = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    const Outcome run = scan(1, {path});
+    ::close(writer);
+    ASSERT_EQ(run.rows, 1);
+    EXPECT_EQ(run.md5s[0], "");
+    EXPECT_EQ(run.failures.at(path), uiText(UiText::ReasonOthersWriting));
+    // Closed again, the same file is read.
+    const Outcome again = scan(1, {path});
+    EXPECT_NE(again.md5s[0], "");
+  }
+}
+
+// A lookup refused inside a folder that may not be searched says so, not that the file
+// vanished.
+TEST(ScanRacesTest, FileInAnUnsearchableFolderSaysPermissionDenied) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  TempDir dir;
+  fs::create_directory(dir.path() / "closed");
+  const std::string path = (dir.path() / "closed" / "f").string();
+  writeBytes(path, "x");
+  fs::permissions(dir.path() / "closed", fs::perms::owner_read);
+  const std::string gone = (dir.path() / "gone").string();
+  const Outcome run = scan(1, {path, gone});
+  fs::permissions(dir.path() / "closed", fs::perms::owner_all);
+  EXPECT_EQ(run.skipped.at(path), SkipReason::NoPermission);
+  EXPECT_EQ(run.skipped.at(gone), SkipReason::Vanished);
+}
+
+}  // namespace
+}  // namespace tessvar
