@@ -2,7 +2,9 @@
 // digest of bytes it never held, none is read through a link out of its tree, none makes the
 // scan wait.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -205,6 +207,80 @@ TEST(ScanRacesTest, FileInAnUnsearchableFolderSaysPermissionDenied) {
   EXPECT_EQ(run.skipped.at(path), SkipReason::NoPermission);
   EXPECT_EQ(run.skipped.at(gone), SkipReason::Vanished);
 }
+
+}  // namespace
+}  // namespace tessvar
+
+namespace tessvar {
+namespace {
+
+// Runs `scanAndCheck` in a child process under `limit` lowered to `value` (plus what the
+// process holds already, when `aboveCurrent`); true when the child ended normally with 0.
+template <typename Body>
+bool inChildUnderLimit(int resource, rlim_t value, Body scanAndCheck) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const rlimit lowered{value, value};
+    if (::setrlimit(resource, &lowered) != 0) ::_exit(3);
+    ::_exit(scanAndCheck() ? 0 : 1);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Many files, many threads asked for, a low open-file limit: concurrency is lowered instead of
+// files failing with "Too many open files".
+TEST(ScanLimitsTest, LowOpenFileLimitLowersConcurrencyAndEveryRowIsRight) {
+  TempDir dir;
+  std::vector<std::string> paths;
+  std::vector<std::string> md5s;
+  for (int i = 0; i < 600; ++i) {
+    const std::string bytes = bytesOf(i * 37 % 5000 + (i % 50 == 0 ? 200 * 1024 : 0), char(i));
+    paths.push_back(dir.writeFile("d" + std::to_string(i % 7) + "_" + std::to_string(i), bytes));
+  }
+  const Outcome reference = scan(1, paths);
+  ASSERT_EQ(reference.failures.size(), 0u);
+  for (const rlim_t limit : {rlim_t{16}, rlim_t{32}, rlim_t{64}}) {
+    EXPECT_TRUE(inChildUnderLimit(RLIMIT_NOFILE, limit,
+                                  [&] {
+                                    const Outcome run = scan(16, paths);
+                                    return run.failures.empty() && run.md5s == reference.md5s;
+                                  }))
+        << "limit " << limit;
+  }
+}
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// Too little address space for the threads and buffers asked for: fewer threads or none, and
+// a file that cannot get its buffer says so; never an abort.
+TEST(ScanLimitsTest, TooLittleMemoryForThreadsGivesFewerThreadsAndNoAbort) {
+  TempDir dir;
+  std::vector<std::string> paths;
+  for (int i = 0; i < 200; ++i) {
+    paths.push_back(dir.writeFile("f" + std::to_string(i), bytesOf(i * 997 % 300000, char(i))));
+  }
+  const Outcome reference = scan(1, paths);
+  std::size_t pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  const auto now = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
+  for (const rlim_t extra : {rlim_t{2} << 20, rlim_t{12} << 20, rlim_t{40} << 20}) {
+    EXPECT_TRUE(inChildUnderLimit(
+        RLIMIT_AS, now + extra,
+        [&] {
+          const Outcome run = scan(8, paths);
+          if (run.rows != reference.rows) return false;
+          for (std::size_t r = 0; r < run.md5s.size(); ++r) {
+            const bool told = run.failures.count(paths[r]) == 1 &&
+                              run.failures.at(paths[r]) == uiText(UiText::ReasonOutOfMemory);
+            if (run.md5s[r] != reference.md5s[r] && !(run.md5s[r].empty() && told)) return false;
+          }
+          return true;
+        }))
+        << "extra " << (extra >> 20) << " MiB";
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace tessvar
