@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -66,6 +67,14 @@ SkipReason skipReason(const FileFacts& facts) {
   if ((facts.attributes & kAttributeDirectory) != 0) return SkipReason::Folder;
   if (!facts.regularFile) return SkipReason::NotRegularFile;
   return SkipReason::None;
+}
+
+Text passedOverReason(const Text& path) {
+  const FileFacts facts = queryFileFacts(path);
+  const SkipReason reason = skipReason(facts);
+  if (reason == SkipReason::None) return Text();
+  if (facts.attributes < 0 && facts.lookupError != 0) return std::strerror(facts.lookupError);
+  return skipReasonText(reason);
 }
 
 const Text& skipReasonText(SkipReason reason) {

@@ -69,6 +69,11 @@ SkipReason skipReason(const FileFacts& facts);
 // The reason in words, from the interface texts ("is a folder", …); empty for None. Any thread.
 const Text& skipReasonText(SkipReason reason);
 
+// Why a scan would pass over `path` now, as ffp words it: the system's reason when it cannot be
+// looked up ("No such file or directory"), else the skip reason ("is a folder", "not a regular
+// file"); empty for a file it scans. Any thread.
+Text passedOverReason(const Text& path);
+
 // The state of the file at `path` now (symbolic links followed), or nothing when it cannot
 // be looked up. Any thread.
 std::optional<FileState> queryFileState(const Text& path);

@@ -284,3 +284,29 @@ TEST(ScanLimitsTest, TooLittleMemoryForThreadsGivesFewerThreadsAndNoAbort) {
 
 }  // namespace
 }  // namespace tessvar
+
+namespace tessvar {
+namespace {
+
+// The desktop programs name the command-line paths they pass over as ffp does.
+TEST(PassedOverReasonTest, NamesMissingPathsFoldersAndSpecialFiles) {
+  TempDir dir;
+  const std::string file = dir.writeFile("文件 #1%", "x");
+  fs::create_directory(dir.path() / "folder");
+  const std::string fifo = (dir.path() / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    std::string reason;
+  } cases[] = {
+      {file, ""},
+      {(dir.path() / "missing").string(), "No such file or directory"},
+      {(dir.path() / "folder").string(), "is a folder"},
+      {fifo, "not a regular file"},
+      {file + "/below", "Not a directory"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(passedOverReason(c.path), c.reason) << c.path;
+}
+
+}  // namespace
+}  // namespace tessvar

@@ -1,7 +1,10 @@
 #include "app/qt/command_line_files.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <string_view>
+
+#include "scan/file_facts.h"
 
 namespace tessvar::qt {
 namespace {
@@ -26,7 +29,14 @@ std::vector<Text> commandLineFiles(int argc, char** argv) {
   std::vector<Text> files;
   for (int i = 1; i < argc; ++i) {
     const std::string_view operand(argv[i]);
-    if (!operand.empty()) files.push_back(fullPath(operand));
+    if (operand.empty()) continue;
+    Text path = fullPath(operand);
+    // Passed over as a drop would be, but named, as ffp names them.
+    if (const Text reason = passedOverReason(path); !reason.empty()) {
+      std::fprintf(stderr, "tessvar: %s: %s\n", argv[i], reason.c_str());
+      continue;
+    }
+    files.push_back(std::move(path));
   }
   return files;
 }

@@ -4,9 +4,11 @@
 
 #include <shellapi.h>
 
+#include <cstdio>
 #include <string>
 
 #include "app/win32/wide_path.h"
+#include "scan/file_facts.h"
 
 namespace tessvar::win32 {
 namespace {
@@ -34,6 +36,11 @@ CommandLineFiles commandLineFiles(std::wstring_view commandLine) {
     if (operands[i][0] == L'\0') continue;
     const std::wstring path = fullPath(operands[i]);
     if (auto ansi = ansiPathFor(path)) {
+      // Passed over as a drop would be, but named, as ffp names them.
+      if (const Text reason = passedOverReason(*ansi); !reason.empty()) {
+        std::fprintf(stderr, "tessvar: %s: %s\n", ansi->c_str(), reason.c_str());
+        continue;
+      }
       files.paths.push_back(std::move(*ansi));
     } else {
       files.unusable.push_back(displayTextFor(path));

@@ -16,7 +16,8 @@ struct CommandLineFiles {
 
 // The operands after the program's own name in `commandLine` (the wide command line), each made
 // a full path against the current folder and then an ANSI path: exact where every character is
-// in the code page, else the short 8.3 form. Any thread.
+// in the code page, else the short 8.3 form. An operand the scan would pass over (missing, a
+// folder, a device) is left out and named on standard error with the reason. Any thread.
 CommandLineFiles commandLineFiles(std::wstring_view commandLine);
 
 }  // namespace tessvar::win32
