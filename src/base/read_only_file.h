@@ -65,6 +65,9 @@ class ReadOnlyFile {
   // a read lease cannot be had; Windows: the open that denies writers failed); false where it
   // cannot tell. Any thread.
   bool othersWriting() const;
+  // What the open itself saw of writers, at no cost: true only where the open tells (Windows).
+  // Any thread.
+  bool writersSeenAtOpen() const { return othersWritingAtOpen_; }
   // True when `path` still names the open file (links followed); false when it names another
   // file or nothing, or the open failed. Any thread.
   bool stillNamedBy(const Text& path) const;

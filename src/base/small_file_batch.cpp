@@ -51,7 +51,8 @@ void SmallFileBatch::readPlain(const Text& path, std::size_t index) {
               std::string_view(bufferOf(index), *got),
               {},
               file.state(),
-              file.stillNamedBy(path)};
+              file.stillNamedBy(path),
+              file.writersSeenAtOpen()};
   }
 }
 

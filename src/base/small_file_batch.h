@@ -30,6 +30,8 @@ struct SmallFileRead {
   std::optional<FileState> stateAfter = std::nullopt;
   // False when, after the read, the path no longer named the file read.
   bool stillNamed = true;
+  // True when the open saw another program holding the file open for writing (Windows).
+  bool othersWriting = false;
 };
 
 enum class BatchReading {

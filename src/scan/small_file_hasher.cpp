@@ -56,6 +56,8 @@ std::vector<FileHash> SmallFileHasher::hash(std::span<const Text> paths,
     }
     if (!allowed) {
       hashed.failure = uiText(UiText::ReasonReadError);
+    } else if (reads[i].othersWriting) {
+      hashed.failure = uiText(UiText::ReasonOthersWriting);
     } else if (replaced) {
       hashed.failure = uiText(UiText::ReasonReplacedWhileRead);
     } else if (!after->sameAs(facts[i].state) || hashed.bytesRead != facts[i].size) {
