@@ -5,12 +5,13 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <iterator>
 #include <new>
 #include <optional>
-#include <system_error>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -160,23 +161,23 @@ int run(const Arguments& args, OutputFormat format, std::optional<SortRequest> s
 
 // What no step could turn into a message of its own (memory or threads the system refused):
 // told in one line, and the status is 1, never an abort.
-[[noreturn]] void endByException(std::exception_ptr error) {
-  const char* what = "unexpected failure";
-  std::string text;
+// Nothing here may allocate: the failure being told may be that memory ran out.
+[[noreturn]] void endByException(std::exception_ptr error) noexcept {
   try {
     if (error) std::rethrow_exception(error);
+    std::fputs("ffp: cannot go on: unexpected failure\n", stderr);
   } catch (const std::bad_alloc&) {
-    what = "out of memory";
-  } catch (const std::system_error& e) {
-    text = e.what();
-    what = text.c_str();
+    std::fputs("ffp: cannot go on: out of memory\n", stderr);
   } catch (const std::exception& e) {
-    text = e.what();
-    what = text.c_str();
+    std::fprintf(stderr, "ffp: cannot go on: %s\n", e.what());
   } catch (...) {
+    std::fputs("ffp: cannot go on: unexpected failure\n", stderr);
   }
-  std::fprintf(stderr, "ffp: %s\n", what);
-  tessvar::exitProgram(kExitFileFailed);
+  try {
+    tessvar::exitProgram(kExitFileFailed);
+  } catch (...) {
+    std::_Exit(kExitFileFailed);  // the clean-ups themselves ran out of memory
+  }
 }
 
 // --format kelm --no-md5 and the like: a layout made of a digest that is switched off.
@@ -236,14 +237,14 @@ int runProgram(int argc, char** argv) {
     return runCheckCommand(args.paths.operands, checkRequest.options);
   }
   if (args.paths.operands.empty() && filesFrom->count() == 0 && files0From->count() == 0) {
-    std::fprintf(stderr, "ffp: no PATH given (--files-from or --files0-from may name them; "
-                         "--help tells more)\n");
+    std::fprintf(stderr,
+                 "ffp: no PATH given (--files-from or --files0-from may name them; "
+                 "--help tells more)\n");
     return kExitUsage;
   }
   const bool listOnStandardInput = args.paths.filesFrom == "-" || args.paths.files0From == "-";
-  const bool dataOnStandardInput =
-      std::find(args.paths.operands.begin(), args.paths.operands.end(), "-") !=
-      args.paths.operands.end();
+  const bool dataOnStandardInput = std::find(args.paths.operands.begin(), args.paths.operands.end(),
+                                             "-") != args.paths.operands.end();
   if (listOnStandardInput && dataOnStandardInput) {
     std::fprintf(stderr, "ffp: standard input cannot hold both a path list and the data of -\n");
     return kExitUsage;

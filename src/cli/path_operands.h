@@ -10,7 +10,7 @@
 namespace tessvar::cli {
 
 struct ExpandedPaths {
-  std::vector<Text> paths;     // in the order to scan
+  std::vector<Text> paths;  // in the order to scan
   // For each "-" operand, the number of paths before it: where the data of standard input
   // takes its row.
   std::vector<std::size_t> standardInputAt;

@@ -386,11 +386,11 @@ class CheckLineParser {
       return false;
     }
     std::string_view beforeEquals = line.substr(0, equals);
-    beforeEquals.remove_suffix(beforeEquals.size() -
-                               (beforeEquals.find_last_not_of(' ') + 1));
+    beforeEquals.remove_suffix(beforeEquals.size() - (beforeEquals.find_last_not_of(' ') + 1));
     if (!beforeEquals.ends_with(')') || beforeEquals.size() < open + 2) return false;
     const std::size_t close = beforeEquals.size() - 1;
-    const std::string_view tag = line.substr(0, open > 0 && line[open - 1] == ' ' ? open - 1 : open);
+    const std::string_view tag =
+        line.substr(0, open > 0 && line[open - 1] == ' ' ? open - 1 : open);
     if (tag.empty() || tag.find_first_of(" \t") != std::string_view::npos) return false;
     std::size_t digits = 0;
     if (tag == "MD5") {
@@ -485,7 +485,7 @@ class CheckLineParser {
   }
 
   CheckText out_;
-  std::int32_t received_ = 0;  // lines taken in so far
+  std::int32_t received_ = 0;        // lines taken in so far
   std::vector<std::string> joined_;  // the lines of a record that spans lines, until its CR LF
   std::size_t joinedBytes_ = 0;
   std::int32_t joinedFirst_ = 0;

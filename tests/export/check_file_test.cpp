@@ -89,8 +89,8 @@ std::vector<ParseCase> parseCases() {
        {}},
       {"OpenSSL tags and indented lines",
        "MD5(f)= " + md5 + "\nSHA1(g)= " + sha1Up + "\nMD5 (h)= " + md5 + "\n  MD5 (i) = " + md5 +
-           "\n\tSHA1 (j)  =  " + sha1 + "\nMD5(k)=" + md5 + "\n \t" + md5 + "  l\nMD5  (m) = " +
-           md5 + "\nMD5 (n) = " + md5 + " \nmd5 (o) = " + md5 + "\n",
+           "\n\tSHA1 (j)  =  " + sha1 + "\nMD5(k)=" + md5 + "\n \t" + md5 +
+           "  l\nMD5  (m) = " + md5 + "\nMD5 (n) = " + md5 + " \nmd5 (o) = " + md5 + "\n",
        {{1, B, "f", "", md5, ""},
         {2, B, "g", "", "", sha1},
         {3, B, "h", "", md5, ""},
@@ -147,8 +147,8 @@ std::vector<ParseCase> parseCases() {
         {6, S, "after-csv", "", md5, ""}},
        {4}},
       {"after CSV records, every other layout is still read",
-       "文件名,MD5,SHA1,文件大小,修改时间,版本号,路径\r\na.txt," + md5 + ",,3,t,,/d/a.txt\r\n" + md5 +
-           "  sum.txt\r\nMD5 (tag.txt) = " + md5 + "\r\n{\"name\":\"j\",\"md5\":\"" + md5 +
+       "文件名,MD5,SHA1,文件大小,修改时间,版本号,路径\r\na.txt," + md5 + ",,3,t,,/d/a.txt\r\n" +
+           md5 + "  sum.txt\r\nMD5 (tag.txt) = " + md5 + "\r\n{\"name\":\"j\",\"md5\":\"" + md5 +
            "\",\"path\":\"/j\"}\r\nb.txt,," + sha1 + ",1,t,,/d/b.txt\r\nnonsense\r\n",
        {{2, CheckLayout::CsvRecord, "a.txt", "/d/a.txt", md5, ""},
         {3, S, "sum.txt", "", md5, ""},
@@ -157,7 +157,9 @@ std::vector<ParseCase> parseCases() {
         {6, CheckLayout::CsvRecord, "b.txt", "/d/b.txt", "", sha1}},
        {7}},
       {"CSV cells with escaped bytes",
-       "文件名,MD5,SHA1,文件大小,修改时间,版本号,路径\r\nx\xEF\xBF\xBD" "CE\xEF\xBF\xBD" "C4.txt," +
+       "文件名,MD5,SHA1,文件大小,修改时间,版本号,路径\r\nx\xEF\xBF\xBD"
+       "CE\xEF\xBF\xBD"
+       "C4.txt," +
            md5 + ",,3,t,,/d/x\xEF\xBF\xBD\xEF\xBF\xBD.txt\r\n",
        {{2, CheckLayout::CsvRecord, "x\xCE\xC4.txt", "/d/x\xEF\xBF\xBD.txt", md5, ""}},
        {}},

@@ -24,17 +24,20 @@ bool validUtf8(const std::string& text) {
 TEST(CsvCellTest, EveryNameBecomesValidUtf8AndDistinctNamesStayDistinct) {
   const std::vector<std::string> names = {
       "plain.txt",
-      "文件.txt",                          // valid UTF-8 stays as it is
-      "\xCE\xC4\xBC\xFE.txt",              // 文件 in GBK bytes
-      "\xEF\xBF\xBD" "CE\xEF\xBF\xBD" "C4.txt",  // a name that reads like the escape of the above
-      "\xEF\xBF\xBD",                      // U+FFFD alone
+      "文件.txt",              // valid UTF-8 stays as it is
+      "\xCE\xC4\xBC\xFE.txt",  // 文件 in GBK bytes
+      "\xEF\xBF\xBD"
+      "CE\xEF\xBF\xBD"
+      "C4.txt",        // a name that reads like the escape of the above
+      "\xEF\xBF\xBD",  // U+FFFD alone
       "\xEF\xBF\xBD\xEF\xBF\xBD",
-      "\xED\xA0\x80",        // an encoded surrogate is not UTF-8
-      "\xC0\xAF",            // nor an overlong form
-      "\xF4\x90\x80\x80",    // nor a code point past U+10FFFF
-      "\xF0\x9F\x98\x80",    // a character outside the BMP is
-      "\xE6\x96",            // a character cut short
-      "a\x80" "b",
+      "\xED\xA0\x80",      // an encoded surrogate is not UTF-8
+      "\xC0\xAF",          // nor an overlong form
+      "\xF4\x90\x80\x80",  // nor a code point past U+10FFFF
+      "\xF0\x9F\x98\x80",  // a character outside the BMP is
+      "\xE6\x96",          // a character cut short
+      "a\x80"
+      "b",
       "",
   };
   std::set<std::string> encoded;
@@ -50,7 +53,10 @@ TEST(CsvCellTest, EveryNameBecomesValidUtf8AndDistinctNamesStayDistinct) {
     encoded.insert(cell);
   }
   EXPECT_EQ(encoded.size(), names.size());
-  EXPECT_EQ(encodeCsvCell("\xCE\xC4"), "\xEF\xBF\xBD" "CE\xEF\xBF\xBD" "C4");
+  EXPECT_EQ(encodeCsvCell("\xCE\xC4"),
+            "\xEF\xBF\xBD"
+            "CE\xEF\xBF\xBD"
+            "C4");
 }
 
 }  // namespace
