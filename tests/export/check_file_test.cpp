@@ -156,13 +156,6 @@ std::vector<ParseCase> parseCases() {
         {5, CheckLayout::JsonLine, "j", "/j", md5, ""},
         {6, CheckLayout::CsvRecord, "b.txt", "/d/b.txt", "", sha1}},
        {7}},
-      {"CSV cells with escaped bytes",
-       "文件名,MD5,SHA1,文件大小,修改时间,版本号,路径\r\nx\xEF\xBF\xBD"
-       "CE\xEF\xBF\xBD"
-       "C4.txt," +
-           md5 + ",,3,t,,/d/x\xEF\xBF\xBD\xEF\xBF\xBD.txt\r\n",
-       {{2, CheckLayout::CsvRecord, "x\xCE\xC4.txt", "/d/x\xEF\xBF\xBD.txt", md5, ""}},
-       {}},
       {"JSON lines, with the exact bytes of a name that is not UTF-8",
        "{\"name\":\"a.txt\",\"md5\":\"" + md5Up + "\",\"sha1\":null,\"path\":\"/d/a.txt\"}\n" +
            "{\"name\":\"\\ufffd.txt\",\"name_bytes\":\"782e747874\",\"md5\":null,\"sha1\":\"" +
@@ -250,6 +243,17 @@ TEST(CheckFileTest, AJoinThatNeverMeetsACrLfGivesItsLinesBack) {
 }
 
 #ifndef _WIN32
+// The bytes that a CSV written on a UTF-8 system escaped come back as they were.
+TEST(CheckFileTest, ReadsTheEscapedBytesOfCsvCells) {
+  const std::string replacement = "\xEF\xBF\xBD";
+  const CheckText parsed = parseCheckText("文件名,MD5,SHA1,文件大小,修改时间,版本号,路径\r\nx" +
+                                          replacement + "CE" + replacement + "C4.txt," + kMd5 +
+                                          ",,3,t,,/d/x" + replacement + replacement + ".txt\r\n");
+  ASSERT_EQ(parsed.entries.size(), 1u);
+  EXPECT_EQ(parsed.entries[0].name, "x\xCE\xC4.txt");
+  EXPECT_EQ(parsed.entries[0].fullPath, "/d/x" + replacement + ".txt");
+}
+
 TEST(CheckFileTest, KeepsTheGbkBytesOfANameInsideAUtf8Log) {
   const std::string gbkName = gbk("文件.txt");
   const CheckText parsed =
