@@ -115,11 +115,12 @@ int run(const Arguments& args, OutputFormat format, std::optional<SortRequest> s
   bool allHashed = expanded.problems.empty();
   {
     std::vector<Text> paths = std::move(expanded.paths);
+    const std::size_t total = paths.size();
     std::size_t scanned = 0;
     const auto scanUpTo = [&](std::size_t end) {
       if (end == scanned) return;
       const TextList part =
-          scanned == 0 && end == paths.size()
+          scanned == 0 && end == total
               ? TextList(std::move(paths))
               : TextList(std::vector<Text>(std::make_move_iterator(paths.begin() + scanned),
                                            std::make_move_iterator(paths.begin() + end)));
@@ -134,7 +135,7 @@ int run(const Arguments& args, OutputFormat format, std::optional<SortRequest> s
         allHashed = false;
       }
     }
-    scanUpTo(paths.size());
+    scanUpTo(total);
     if (!expanded.standardInputAt.empty()) host.rebuildTextView();
   }
 

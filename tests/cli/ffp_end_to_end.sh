@@ -55,9 +55,13 @@ rm $'tree/new\nline.txt'
 
 # "-" is the data on standard input, as md5sum and sha1sum read it, among other operands.
 for tool in md5sum sha1sum; do
-  got="$(head -c 100000 tree/sub/big.bin | "$ffp" --format "$tool" tree/a.txt - tree/empty.bin)"
-  want="$(head -c 100000 tree/sub/big.bin | "$tool" tree/a.txt - tree/empty.bin)"
-  [ "$got" = "$want" ] || fail "$tool of -: $got"
+  for operands in "tree/a.txt - tree/empty.bin" "- tree/a.txt" "tree/a.txt tree/empty.bin -" "- -"; do
+    # shellcheck disable=SC2086
+    got="$(head -c 100000 tree/sub/big.bin | "$ffp" --format "$tool" $operands)"
+    # shellcheck disable=SC2086
+    want="$(head -c 100000 tree/sub/big.bin | "$tool" $operands)"
+    [ "$got" = "$want" ] || fail "$tool of $operands: $got"
+  done
 done
 printf 'abc' | "$ffp" --format json - >stdin.json
 python3 - stdin.json <<'PY' || fail "the row of -"
