@@ -113,7 +113,8 @@ for i in $(seq 1 200000); do echo "$good_a  tree/a.txt"; done >long.md5
 /usr/bin/time -f '%M' -o rss.txt "$ffp" -c long.md5 >long.out 2>/dev/null || fail "long list"
 [ "$(wc -l <long.out)" -eq 200000 ] && [ "$(sort -u long.out)" = "tree/a.txt: OK" ] ||
   fail "long list: every line once"
-[ "$(cat rss.txt)" -lt 30000 ] || fail "long list: $(cat rss.txt) KiB held for 200,000 lines"
+# (A sanitized build holds freed memory in quarantine: the bound is for a plain build.)
+ldd "$ffp" 2>/dev/null | grep -qE 'lib(a|t|ub)san' || [ "$(cat rss.txt)" -lt 30000 ] || fail "long list: $(cat rss.txt) KiB held for 200,000 lines"
 if [ "$(id -u)" -ne 0 ]; then
   printf 'r' >locked.txt
   chmod 000 locked.txt
