@@ -1,18 +1,19 @@
 #include "cli/check_command.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <iterator>
+#include <cstring>
+#include <memory>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <unordered_map>
+#include <vector>
 
 #include "base/ascii_case.h"
 #include "base/fault.h"
 #include "base/fault_report.h"
 #include "cli/check_paths.h"
+#include "cli/checked_output.h"
 #include "cli/console_host.h"
 #include "export/check_file.h"
 #include "scan/file_facts.h"
@@ -25,6 +26,10 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 // Line numbers named in the summary of unreadable lines; --warn tells them all.
 constexpr std::size_t kLinesNamed = 10;
+// Records checked at a time: enough that the reading threads stay busy, few enough that the
+// memory of a batch stays small however long the list is.
+constexpr std::size_t kBatchEntries = 4096;
+constexpr std::size_t kReadChunk = 64 * 1024;
 
 void say(const Text& text) { std::fprintf(stderr, "ffp: %s\n", text.c_str()); }
 
@@ -32,18 +37,9 @@ std::string plural(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-std::optional<std::string> readCheckText(const std::string& file) {
-  std::ostringstream text;
-  if (file == "-") {
-    text << std::cin.rdbuf();
-    return text.str();
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
-}
+struct CloseFile {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
 
 // Why each path got no digest, as the scan told it; scans may tell from their own threads.
 class ScanFailures {
@@ -52,6 +48,7 @@ class ScanFailures {
     const std::lock_guard lock(mutex_);
     reasons_.emplace(path, reason);
   }
+  void clear() { reasons_.clear(); }
   const Text* find(const Text& path) const {
     const auto it = reasons_.find(path);
     return it == reasons_.end() ? nullptr : &it->second;
@@ -70,43 +67,97 @@ struct Tally {
 
 class CheckRun {
  public:
-  CheckRun(const std::string& file, const CheckOptions& options)
-      : shownFile_(file == "-" ? "standard input" : file), options_(options) {}
+  CheckRun(const std::string& file, const CheckOptions& options, CheckedOutput& output)
+      : shownFile_(file == "-" ? "standard input" : file), options_(options), output_(output) {}
 
   int run(const std::string& file) {
-    const std::optional<std::string> text = readCheckText(file);
-    if (!text) {
-      say(shownFile_ + ": cannot be read");
+    std::unique_ptr<std::FILE, CloseFile> opened;
+    if (file != "-") {
+      errno = 0;
+      opened.reset(std::fopen(file.c_str(), "rb"));
+      if (!opened) {
+        say(shownFile_ + ": " + std::strerror(errno != 0 ? errno : ENOENT));
+        return kExitFailed;
+      }
+    }
+    std::FILE* const in = opened ? opened.get() : stdin;
+    // Parse a batch, check it, print it, forget it.
+    CheckTextReader reader;
+    std::vector<char> buffer(kReadChunk);
+    std::string partial;  // the start of a line that the next chunk ends
+    std::size_t bytes = 0;
+    int readError = 0;
+    for (;;) {
+      errno = 0;
+      const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), in);
+      bytes += got;
+      std::string_view chunk(buffer.data(), got);
+      for (std::size_t end; (end = chunk.find('\n')) != std::string_view::npos;) {
+        if (partial.empty()) {
+          reader.addLine(chunk.substr(0, end));
+        } else {
+          partial += chunk.substr(0, end);
+          reader.addLine(partial);
+          partial.clear();
+        }
+        chunk.remove_prefix(end + 1);
+      }
+      partial += chunk;
+      if (reader.entriesHeld() >= kBatchEntries) checkBatch(reader.take());
+      if (got < buffer.size()) {
+        if (std::ferror(in)) readError = errno != 0 ? errno : EIO;
+        break;
+      }
+    }
+    if (file == "-") std::clearerr(stdin);
+    if (!partial.empty()) reader.addLine(partial);
+    reader.finish();
+    checkBatch(reader.take());
+    if (readError != 0) {
+      // A folder named as the check file ends here too, with the system's "Is a directory".
+      output_.flush();
+      say(shownFile_ + ": " + std::strerror(readError));
       return kExitFailed;
     }
-    const CheckText parsed = parseCheckText(*text);
-    reportLineProblems(parsed.problems);
-    if (parsed.entries.empty()) {
-      say(shownFile_ + (text->empty() ? ": the check file is empty"
-                                      : ": no properly formatted checksum lines found"));
+    if (entriesSeen_ == 0) {
+      output_.flush();
+      say(shownFile_ + (bytes == 0 ? ": the check file is empty"
+                                   : ": no properly formatted checksum lines found"));
       return kExitFailed;
     }
-    std::vector<Text> paths;
-    paths.reserve(parsed.entries.size());
-    for (const CheckEntry& entry : parsed.entries)
-      paths.push_back(checkedPath(entry, options_.baseDir));
-    reportConflicts(parsed.entries, paths);
-    scan(parsed.entries, paths);
-    for (std::size_t i = 0; i < parsed.entries.size(); ++i) verify(parsed.entries[i], paths[i]);
-    return summarise(parsed.problems.size());
+    return summarise();
   }
 
  private:
+  void checkBatch(CheckText batch) {
+    reportLineProblems(batch.problems);
+    if (batch.entries.empty()) return;
+    entriesSeen_ += batch.entries.size();
+    std::vector<Text> paths;
+    paths.reserve(batch.entries.size());
+    for (const CheckEntry& entry : batch.entries) {
+      paths.push_back(checkedPath(entry, options_.baseDir));
+    }
+    reportConflicts(batch.entries, paths);
+    scan(batch.entries, paths);
+    for (std::size_t i = 0; i < batch.entries.size(); ++i) verify(batch.entries[i], paths[i]);
+    host_.reset();
+    failures_.clear();
+    rows_.clear();
+  }
+
   void reportLineProblems(const std::vector<CheckLineProblem>& problems) {
-    problems_ = problems;
-    if (!options_.warn || options_.status) return;
     for (const CheckLineProblem& p : problems) {
+      ++badLines_;
+      if (namedLines_.size() < kLinesNamed + 1) namedLines_.push_back(p.line);
+      if (!options_.warn || options_.status) continue;
       say(shownFile_ + ": " + std::to_string(p.line) + ": improperly formatted checksum line (" +
           p.reason + ")");
     }
   }
 
-  // Two lines that ask different digests of one file cannot both match: say so plainly.
+  // Two lines of one batch that ask different digests of one file cannot both match: say so
+  // plainly.
   void reportConflicts(const std::vector<CheckEntry>& entries, const std::vector<Text>& paths) {
     std::unordered_map<Text, std::size_t> first;
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -123,7 +174,7 @@ class CheckRun {
     }
   }
 
-  // Every distinct path once, in the check file's order, through the scan engine.
+  // Every distinct path of the batch once, in the check file's order, through the scan engine.
   void scan(const std::vector<CheckEntry>& entries, const std::vector<Text>& paths) {
     bool md5 = false;
     bool sha1 = false;
@@ -151,7 +202,7 @@ class CheckRun {
     scanHost.workers = options_.workers;
     host_->table().reserve(unique.size());
     runScanJobOnPaths(TextList(std::move(unique)), scanHost);
-    setFaultHandler({});  // the handler names this run's host, which ends with the run
+    setFaultHandler({});  // the handler names this batch's host, which ends with the batch
     const MemoryResultTable& table = host_->table();
     for (std::int32_t row = 0; row < table.rowCount(); ++row) {
       rows_.emplace(table.cellText(row, columnIndex(ResultColumn::Path)), row);
@@ -183,19 +234,21 @@ class CheckRun {
       const bool missing = queryFileAttributes(path) < 0;
       if (missing && options_.ignoreMissing) return;
       ++tally_.unreadable;
+      output_.flush();  // the message and the result line come in the order md5sum gives them
       say(shown + ": " + (missing ? Text("No such file or directory") : *reason));
-      if (!options_.status) std::printf("%s: FAILED open or read\n", shown.c_str());
+      if (!options_.status) output_.write(shown + ": FAILED open or read\n");
       return;
     }
     ++tally_.verified;
     const bool match = (!entry.md5 || *entry.md5 == md5) && (!entry.sha1 || *entry.sha1 == sha1);
     if (!match) ++tally_.mismatched;
     if (options_.status || (match && options_.quiet)) return;
-    std::printf("%s: %s\n", shown.c_str(), match ? "OK" : "FAILED");
+    output_.write(shown + (match ? ": OK\n" : ": FAILED\n"));
   }
 
-  int summarise(std::size_t badLines) {
-    std::fflush(stdout);
+  int summarise() {
+    const std::size_t badLines = badLines_;
+    output_.flush();
     if (!options_.status) {
       if (badLines > 0)
         say("WARNING: " + plural(badLines, "line is", "lines are") + " improperly formatted" +
@@ -220,19 +273,22 @@ class CheckRun {
 
   // " (line 3)" or " (lines 3, 8, ...)", unless --warn has told them already.
   std::string namedLines() const {
-    if (options_.warn || problems_.empty()) return "";
-    std::string text = problems_.size() == 1 ? " (line " : " (lines ";
-    for (std::size_t i = 0; i < problems_.size() && i < kLinesNamed; ++i) {
+    if (options_.warn || namedLines_.empty()) return "";
+    std::string text = namedLines_.size() == 1 ? " (line " : " (lines ";
+    for (std::size_t i = 0; i < namedLines_.size() && i < kLinesNamed; ++i) {
       if (i > 0) text += ", ";
-      text += std::to_string(problems_[i].line);
+      text += std::to_string(namedLines_[i]);
     }
-    if (problems_.size() > kLinesNamed) text += ", ...";
+    if (namedLines_.size() > kLinesNamed) text += ", ...";
     return text + "; --warn tells why)";
   }
 
   std::string shownFile_;
   const CheckOptions& options_;
-  std::vector<CheckLineProblem> problems_;
+  CheckedOutput& output_;
+  std::size_t badLines_ = 0;
+  std::vector<std::int32_t> namedLines_;  // the first few unreadable lines
+  std::size_t entriesSeen_ = 0;
   std::optional<ConsoleHost> host_;
   ScanFailures failures_;
   std::unordered_map<Text, std::int32_t> rows_;
@@ -242,10 +298,12 @@ class CheckRun {
 }  // namespace
 
 int runCheckCommand(const std::vector<std::string>& checkFiles, const CheckOptions& options) {
+  CheckedOutput output;
   int status = kExitOk;
   for (const std::string& file : checkFiles) {
-    if (CheckRun(file, options).run(file) != kExitOk) status = kExitFailed;
+    if (CheckRun(file, options, output).run(file) != kExitOk) status = kExitFailed;
   }
+  output.close();
   return status;
 }
 

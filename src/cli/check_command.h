@@ -21,7 +21,9 @@ struct CheckOptions {
 };
 
 // Verifies every check file in turn ("-" reads standard input) and returns the exit status:
-// 0 when every listed file matched, 1 otherwise. Main thread.
+// 0 when every listed file matched, 1 otherwise. A check file is read, checked and forgotten a
+// batch of lines at a time, so its length does not count in memory; results come in its order.
+// Main thread.
 int runCheckCommand(const std::vector<std::string>& checkFiles, const CheckOptions& options);
 
 }  // namespace tessvar::cli

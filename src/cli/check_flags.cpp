@@ -19,10 +19,22 @@ void addCheckFlags(CLI::App& app, CheckRequest& request) {
                      "With --check: find relative names in DIR instead of the current folder"),
   };
   for (CLI::Option* flag : flags) flag->needs(check);
-  for (const char* scanOption :
-       {"--recursive", "--format", "--no-md5", "--no-sha1", "--lower", "--log", "--sort"}) {
+  for (const char* scanOption : {"--recursive", "--format", "--no-md5", "--no-sha1", "--lower",
+                                 "--log", "--sort", "--files-from", "--files0-from"}) {
     if (CLI::Option* other = app.get_option_no_throw(scanOption)) check->excludes(other);
   }
+}
+
+void applyLastReportFlag(const CLI::App& app, CheckOptions& options) {
+  const CLI::Option* last = nullptr;
+  for (const CLI::Option* option : app.parse_order()) {
+    const std::string& name = option->get_name();
+    if (name == "--status" || name == "--warn" || name == "--quiet") last = option;
+  }
+  if (!last) return;
+  options.status = last->get_name() == "--status";
+  options.warn = last->get_name() == "--warn";
+  options.quiet = last->get_name() == "--quiet";
 }
 
 }  // namespace tessvar::cli

@@ -16,4 +16,8 @@ struct CheckRequest {
 // refused beside --check, and the check flags are refused without it. Main thread.
 void addCheckFlags(CLI::App& app, CheckRequest& request);
 
+// Of --status, --warn and --quiet, the last given wins and clears the other two, as md5sum has
+// it. After `app` has parsed the command line. Main thread.
+void applyLastReportFlag(const CLI::App& app, CheckOptions& options);
+
 }  // namespace tessvar::cli

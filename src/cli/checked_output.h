@@ -1,7 +1,9 @@
 #pragma once
 // Standard output whose every write and close is checked, so that a full disk or a file-size
-// limit ends in an error status instead of a short result that looks whole.
+// limit ends in an error status instead of a short result that looks whole, and which reaches
+// the system in whole lines only, so that programs writing into one pipe never split a line.
 
+#include <string>
 #include <string_view>
 
 namespace tessvar::cli {
@@ -10,20 +12,27 @@ namespace tessvar::cli {
 // signal. Main thread, before anything is written.
 void ignoreFileSizeLimitSignal();
 
-// Standard output written through checks. The first failure is told on standard error once
-// ("ffp: write error: …"), except for a reader that has gone away (a closed pipe), which ends
-// the output quietly; nothing more is written after it. Used on one thread at a time.
+// Standard output written through checks, in batches of whole lines of at most 4 KiB (the size
+// a pipe takes in one piece; a longer line goes alone), each batch one system call made while
+// stop signals wait. The first failure is told on standard error ("ffp: write error: …"),
+// except for a reader that has gone away (a closed pipe), which is quiet; then the process
+// ends with status 1 at once, so no more files are read for nothing. Used on the main thread.
 class CheckedOutput {
  public:
-  // Writes `bytes` whole, unless an earlier write failed.
-  void write(std::string_view bytes);
+  CheckedOutput();
+  // Takes `lines`, whole lines; on a terminal they are written at once.
+  void write(std::string_view lines);
+  // Writes what is batched.
+  void flush();
   // Flushes and closes standard output; true when every byte written arrived. Once, at the end.
   bool close();
 
  private:
-  void fail(int error);
+  void put(std::string_view batch);
+  [[noreturn]] void fail(int error);
 
-  bool failed_ = false;
+  std::string batch_;
+  bool terminal_;
 };
 
 }  // namespace tessvar::cli

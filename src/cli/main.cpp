@@ -3,9 +3,15 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <iterator>
+#include <new>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -20,6 +26,8 @@
 #include "cli/output_formats.h"
 #include "cli/path_operands.h"
 #include "cli/scan_report.h"
+#include "cli/standard_input_row.h"
+#include "cli/stop_signals.h"
 #include "export/log_file.h"
 #include "export/text_view.h"
 #include "results/sort.h"
@@ -34,7 +42,7 @@ constexpr int kExitFileFailed = 1;
 constexpr int kExitUsage = 2;
 
 struct Arguments {
-  std::vector<std::string> operands;
+  PathOperands paths;
   bool recursive = false;
   std::string format = "lines";
   bool noMd5 = false;
@@ -77,7 +85,7 @@ int run(const Arguments& args, OutputFormat format, std::optional<SortRequest> s
     return reportRuntimeError(host, code, text);
   });
 
-  ExpandedPaths expanded = expandOperands(args.operands, args.recursive);
+  ExpandedPaths expanded = expandOperands(args.paths, args.recursive);
   for (const Text& note : expanded.notes) std::fprintf(stderr, "ffp: %s\n", note.c_str());
   for (const Text& problem : expanded.problems) std::fprintf(stderr, "ffp: %s\n", problem.c_str());
 
@@ -91,7 +99,7 @@ int run(const Arguments& args, OutputFormat format, std::optional<SortRequest> s
                     OpenFailure::ReportAndGoOn};
   CheckedOutput output;
   scanHost.workers = args.jobs;
-  scanHost.listedIdentities = listedIdentitiesOf(expanded);
+  const std::vector<FileIdentity> identities = listedIdentitiesOf(expanded);
   output.write(formatHeader(format));
   if (streamed) {
     host.table().streamTo([&](const MemoryResultTable& finished) {
@@ -100,13 +108,42 @@ int run(const Arguments& args, OutputFormat format, std::optional<SortRequest> s
           finished, format, format == OutputFormat::Lines ? buildTextViewText(finished) : Text()));
     });
   } else {
-    host.table().reserve(expanded.paths.size());
+    host.table().reserve(expanded.paths.size() + expanded.standardInputAt.size());
   }
-  // The list goes once the rows hold the paths: a tree of 100,000 files keeps one copy only.
-  const ScanSummary summary = [&] {
-    const TextList paths(std::move(expanded.paths));
-    return runScanJobOnPaths(paths, scanHost);
-  }();
+  // The paths between two "-" operands are one scan each; the data of standard input takes its
+  // row between them. The list goes once the rows hold the paths: a tree of 100,000 files keeps
+  // one copy only.
+  bool allHashed = expanded.problems.empty();
+  {
+    std::vector<Text> paths = std::move(expanded.paths);
+    const std::size_t total = paths.size();
+    std::size_t scanned = 0;
+    const auto scanUpTo = [&](std::size_t end) {
+      if (end == scanned) return;
+      const TextList part =
+          scanned == 0 && end == total
+              ? TextList(std::move(paths))
+              : TextList(std::vector<Text>(std::make_move_iterator(paths.begin() + scanned),
+                                           std::make_move_iterator(paths.begin() + end)));
+      // Each part of the list takes the listing's identities of its own paths.
+      if (!identities.empty()) {
+        scanHost.listedIdentities.assign(identities.begin() + static_cast<std::ptrdiff_t>(scanned),
+                                         identities.begin() + static_cast<std::ptrdiff_t>(end));
+      }
+      const ScanSummary summary = runScanJobOnPaths(part, scanHost);
+      allHashed = allHashed && summary.completed && summary.filesFailed == 0;
+      scanned = end;
+    };
+    for (const std::size_t at : expanded.standardInputAt) {
+      scanUpTo(at);
+      if (const std::optional<Text> reason = appendStandardInputRow(host.table(), options)) {
+        std::fprintf(stderr, "ffp: -: %s\n", reason->c_str());
+        allHashed = false;
+      }
+    }
+    scanUpTo(total);
+    if (!expanded.standardInputAt.empty()) host.rebuildTextView();
+  }
 
   if (sort) {
     // The window's rule: the name compares case-sensitively, every other column folds case.
@@ -123,28 +160,57 @@ int run(const Arguments& args, OutputFormat format, std::optional<SortRequest> s
 
   bool logged = true;
   if (args.log && host.table().rowCount() > 0) {
+    const StopDeferral wholeLog;  // a stop signal must not leave half a log behind
     logged = writeResultsLog(host.table(), host, programDirectory());
   }
-  const bool allHashed = summary.completed && summary.filesFailed == 0 &&
-                         expanded.problems.empty() && !report.anyFailure();
-  return allHashed && written && logged ? kExitOk : kExitFileFailed;
+  return allHashed && !report.anyFailure() && written && logged ? kExitOk : kExitFileFailed;
 }
 
-}  // namespace
-}  // namespace tessvar::cli
+// What no step could turn into a message of its own (memory or threads the system refused):
+// told in one line, and the status is 1, never an abort.
+// Nothing here may allocate: the failure being told may be that memory ran out.
+[[noreturn]] void endByException(std::exception_ptr error) noexcept {
+  try {
+    if (error) std::rethrow_exception(error);
+    std::fputs("ffp: cannot go on: unexpected failure\n", stderr);
+  } catch (const std::bad_alloc&) {
+    std::fputs("ffp: cannot go on: out of memory\n", stderr);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "ffp: cannot go on: %s\n", e.what());
+  } catch (...) {
+    std::fputs("ffp: cannot go on: unexpected failure\n", stderr);
+  }
+  try {
+    tessvar::exitProgram(kExitFileFailed);
+  } catch (...) {
+    std::_Exit(kExitFileFailed);  // the clean-ups themselves ran out of memory
+  }
+}
 
-int main(int argc, char** argv) {
-  using namespace tessvar;
-  using namespace tessvar::cli;
-  registerExitCleanup(releaseScanSlots);
-  useBinaryStdio();
-  ignoreFileSizeLimitSignal();
+// --format kelm --no-md5 and the like: a layout made of a digest that is switched off.
+std::optional<std::string> missingDigest(OutputFormat format, const Arguments& args) {
+  const bool needsMd5 = format == OutputFormat::Md5sum || format == OutputFormat::Kelm;
+  if (needsMd5 && args.noMd5) return "the MD5 digest (drop --no-md5)";
+  if (format == OutputFormat::Sha1sum && args.noSha1) return "the SHA-1 digest (drop --no-sha1)";
+  if (format == OutputFormat::Bsd && args.noMd5 && args.noSha1) {
+    return "the MD5 or the SHA-1 digest (drop --no-md5 or --no-sha1)";
+  }
+  return std::nullopt;
+}
 
+int runProgram(int argc, char** argv) {
   Arguments args;
   CLI::App app{"ffp: MD5 and SHA-1 fingerprints of many files at once"};
-  app.add_option("PATH", args.operands,
-                 "Files to fingerprint (check files with --check); - reads standard input")
-      ->required();
+  app.add_option("PATH", args.paths.operands,
+                 "Files to fingerprint (check files with --check); - reads the data on standard "
+                 "input");
+  CLI::Option* filesFrom = app.add_option(
+      "--files-from", args.paths.filesFrom,
+      "Also fingerprint the paths that FILE lists, one per line (- reads standard input)");
+  CLI::Option* files0From = app.add_option(
+      "--files0-from", args.paths.files0From,
+      "Also fingerprint the paths that FILE lists, separated by NUL bytes as find -print0 "
+      "writes them (- reads standard input)");
   app.add_flag("-r,--recursive", args.recursive, "Scan the files beneath folders, in name order");
   app.add_option("--format", args.format,
                  "lines (default), oneline, kelm, md5sum, sha1sum, bsd, csv or json");
@@ -165,30 +231,73 @@ int main(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
     const int status = app.exit(error);
-    exitProgram(status == 0 ? 0 : kExitUsage);
+    return status == 0 ? 0 : kExitUsage;
   }
   if (checkRequest.check) {
+    if (args.paths.operands.empty()) {
+      std::fprintf(stderr, "ffp: --check needs a FILE to read (- reads standard input)\n");
+      return kExitUsage;
+    }
+    applyLastReportFlag(app, checkRequest.options);
     checkRequest.options.showProgress = isatty(STDERR_FILENO) != 0 && !checkRequest.options.status;
     checkRequest.options.workers = args.jobs;
-    exitProgram(runCheckCommand(args.operands, checkRequest.options));
+    return runCheckCommand(args.paths.operands, checkRequest.options);
+  }
+  if (args.paths.operands.empty() && filesFrom->count() == 0 && files0From->count() == 0) {
+    std::fprintf(stderr,
+                 "ffp: no PATH given (--files-from or --files0-from may name them; "
+                 "--help tells more)\n");
+    return kExitUsage;
+  }
+  const bool listOnStandardInput = args.paths.filesFrom == "-" || args.paths.files0From == "-";
+  const bool dataOnStandardInput = std::find(args.paths.operands.begin(), args.paths.operands.end(),
+                                             "-") != args.paths.operands.end();
+  if (listOnStandardInput && dataOnStandardInput) {
+    std::fprintf(stderr, "ffp: standard input cannot hold both a path list and the data of -\n");
+    return kExitUsage;
+  }
+  if ((filesFrom->count() > 0 && args.paths.filesFrom.empty()) ||
+      (files0From->count() > 0 && args.paths.files0From.empty())) {
+    std::fprintf(stderr, "ffp: an empty name is no list file\n");
+    return kExitUsage;
   }
   const auto format = parseOutputFormat(args.format);
   if (!format) {
     std::fprintf(stderr, "ffp: unknown format '%s'\n", args.format.c_str());
-    exitProgram(kExitUsage);
+    return kExitUsage;
   }
-  if ((*format == OutputFormat::Md5sum && args.noMd5) ||
-      (*format == OutputFormat::Sha1sum && args.noSha1)) {
-    std::fprintf(stderr, "ffp: --format %s needs that digest\n", args.format.c_str());
-    exitProgram(kExitUsage);
+  if (const std::optional<std::string> digest = missingDigest(*format, args)) {
+    std::fprintf(stderr, "ffp: --format %s needs %s\n", args.format.c_str(), digest->c_str());
+    return kExitUsage;
   }
   std::optional<SortRequest> sort;
   if (!args.sort.empty()) {
     sort = parseSortRequest(args.sort);
     if (!sort) {
       std::fprintf(stderr, "ffp: cannot sort by '%s'\n", args.sort.c_str());
-      exitProgram(kExitUsage);
+      return kExitUsage;
     }
   }
-  exitProgram(run(args, *format, sort));
+  return run(args, *format, sort);
+}
+
+}  // namespace
+}  // namespace tessvar::cli
+
+int main(int argc, char** argv) {
+  using namespace tessvar;
+  using namespace tessvar::cli;
+  registerExitCleanup(releaseScanSlots);
+  useBinaryStdio();
+  ignoreFileSizeLimitSignal();
+  installStopSignals();
+  // An exception that escapes a thread of its own ends here too, instead of in an abort.
+  std::set_terminate([] { endByException(std::current_exception()); });
+  int status = kExitFileFailed;
+  try {
+    status = runProgram(argc, argv);
+  } catch (...) {
+    endByException(std::current_exception());
+  }
+  exitProgram(status);
 }

@@ -2,10 +2,11 @@
 
 #include "cli/folder_walk.h"
 #include "cli/native_path.h"
+#include "cli/path_lists.h"
+#include "scan/file_facts.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <iostream>
 #include <system_error>
 
 namespace tessvar::cli {
@@ -31,8 +32,13 @@ void addOperand(const std::string& operand, bool recursive, ExpandedPaths& out) 
     if (recursive) {
       walkFolder(operand, out);
     } else {
-      out.notes.push_back(operand + ": is a folder, passed over (-r scans the files in it)");
+      out.problems.push_back(operand + ": is a folder, passed over (-r scans the files in it)");
     }
+    return;
+  }
+  // A named FIFO or device gets no digest; naming one is an error, as naming nothing is.
+  if (!fs::is_regular_file(status)) {
+    out.problems.push_back(operand + ": " + skipReasonText(SkipReason::NotRegularFile));
     return;
   }
   out.paths.push_back(operand);
@@ -49,18 +55,22 @@ std::vector<FileIdentity> listedIdentitiesOf(const ExpandedPaths& expanded) {
   return identities;
 }
 
-ExpandedPaths expandOperands(const std::vector<std::string>& operands, bool recursive) {
+ExpandedPaths expandOperands(const PathOperands& operands, bool recursive) {
   ExpandedPaths out;
-  for (const std::string& operand : operands) {
-    if (operand != "-") {
+  for (const std::string& operand : operands.operands) {
+    if (operand == "-") {
+      out.standardInputAt.push_back(out.paths.size());
+    } else {
       addOperand(operand, recursive, out);
-      continue;
     }
-    std::string line;
-    while (std::getline(std::cin, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (!line.empty()) addOperand(line, recursive, out);
-    }
+  }
+  const auto add = [&](const Text& path) { addOperand(path, recursive, out); };
+  const auto problem = [&](const Text& text) { out.problems.push_back(text); };
+  if (!operands.filesFrom.empty()) {
+    readPathList(operands.filesFrom, ListSeparator::Line, add, problem);
+  }
+  if (!operands.files0From.empty()) {
+    readPathList(operands.files0From, ListSeparator::Nul, add, problem);
   }
   return out;
 }

@@ -6,10 +6,9 @@ namespace tessvar::cli {
 
 std::function<void(const Text&, const Text&)> ScanReport::fileFailedHandler() {
   return [this](const Text& path, const Text& reason) {
+    // The scan tells each listed file once, even when both passes fail: a path listed twice
+    // is told twice.
     failure_ = true;
-    // Both passes may fail on the same file; the first reason is the telling one.
-    if (path == lastFailedPath_) return;
-    lastFailedPath_ = path;
     tell(path, reason);
   };
 }

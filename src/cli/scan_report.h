@@ -23,7 +23,6 @@ class ScanReport {
  private:
   void tell(const Text& path, const Text& reason);
 
-  Text lastFailedPath_;
   bool failure_ = false;
 };
 

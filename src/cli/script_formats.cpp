@@ -8,6 +8,7 @@
 #include "base/text_convert.h"
 #include "export/csv_rows.h"
 #include "export/sum_names.h"
+#include "scan/file_facts.h"
 
 namespace tessvar::cli {
 namespace {
@@ -79,7 +80,7 @@ std::string csvHeader() { return csvHeaderRow() + "\r\n"; }
 std::string csvRecord(const ResultTable& table, std::int32_t row) {
   std::vector<std::string> fields;
   for (std::int32_t column = 0; column < kResultColumnCount; ++column) {
-    fields.push_back(systemTextToUtf8(table.cellText(row, column)));
+    fields.push_back(encodeCsvCell(systemTextToUtf8(table.cellText(row, column))));
   }
   return tessvar::csvRecord(fields) + "\r\n";
 }
@@ -108,12 +109,21 @@ std::optional<std::string> isoLocalTime(const std::string& shownTime) {
                   &parts.tm_mday, &parts.tm_hour, &parts.tm_min, &parts.tm_sec, &end) != 6) {
     return std::nullopt;
   }
-  if (parts.tm_year < 1970) return std::nullopt;  // the time shown for a file without one
+  // The time shown for a file without one; every other time is a true one, before 1970 too.
+  const LocalDateTime fallback = kFallbackModifiedTime;
+  if (parts.tm_year == fallback.year && parts.tm_mon == fallback.month &&
+      parts.tm_mday == fallback.day && parts.tm_hour == fallback.hour &&
+      parts.tm_min == fallback.minute && parts.tm_sec == fallback.second) {
+    return std::nullopt;
+  }
   parts.tm_year -= 1900;
   parts.tm_mon -= 1;
   parts.tm_isdst = -1;
+  // -1 is also the instant one second before 1970: mktime's failure shows in the week day it
+  // leaves unset.
+  parts.tm_wday = -1;
   const std::time_t instant = std::mktime(&parts);
-  if (instant == static_cast<std::time_t>(-1)) return std::nullopt;
+  if (instant == static_cast<std::time_t>(-1) && parts.tm_wday == -1) return std::nullopt;
   const long offset = offsetSeconds(parts, instant);
   const long minutes = (offset < 0 ? -offset : offset) / 60;
   char text[64];

@@ -18,8 +18,8 @@ std::string bsdTagLines(const ResultTable& table, std::int32_t row);
 // The CSV header row: the seven column titles, UTF-8, CR LF. Any thread.
 std::string csvHeader();
 
-// One CSV record of the row's seven cells in UTF-8, quoted where a cell needs it, CR LF. The
-// table's thread.
+// One CSV record of the row's seven cells in UTF-8, quoted where a cell needs it, CR LF; bytes
+// of a name that are not UTF-8 are escaped as encodeCsvCell says. The table's thread.
 std::string csvRecord(const ResultTable& table, std::int32_t row);
 
 // One JSON object on one line: name, md5, sha1 (null when not computed), size, mtime, version,

@@ -111,37 +111,70 @@ bool isBlank(std::string_view line) {
   return line.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-class Parser {
+}  // namespace
+
+// The layouts are told apart line by line; a record of this program's layouts whose name or path
+// holds a bare LF spans lines up to the next CR LF.
+class CheckLineParser {
  public:
-  CheckText parse(std::string_view text) {
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    // This program writes its layouts with CR LF, and a name or path in them may hold a bare LF.
-    const bool crLfText = text.find("\r\n") != std::string_view::npos;
-    std::int32_t number = 0;
-    while (!text.empty()) {
-      std::size_t end = text.find('\n');
-      std::int32_t lines = 1;
-      if (crLfText && holdsNameOrPath(text.substr(0, end))) {
-        std::size_t joined = end;
-        std::int32_t joinedLines = 1;
-        while (joined != std::string_view::npos && (joined == 0 || text[joined - 1] != '\r')) {
-          joined = text.find('\n', joined + 1);
-          ++joinedLines;
+  void addLine(std::string_view line) {
+    ++received_;
+    if (received_ == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
+    if (!joined_.empty()) {
+      joined_.emplace_back(line);
+      joinedBytes_ += line.size() + 1;
+      if (line.ends_with('\r')) {
+        std::string whole;
+        for (std::size_t i = 0; i < joined_.size(); ++i) {
+          if (i > 0) whole += '\n';
+          whole += joined_[i];
         }
-        if (joined != std::string_view::npos) {
-          end = joined;
-          lines = joinedLines;
-        }
+        const std::int32_t first = joinedFirst_;
+        joined_.clear();
+        crLfText_ = CrLf::Yes;
+        take(whole, first);
+      } else if (joinedBytes_ > kMaxJoinedBytes) {
+        unjoin();
       }
-      const std::int32_t first = number + 1;
-      number += lines;
-      std::string_view line = text.substr(0, end);
-      text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-      if (line.ends_with('\r')) line.remove_suffix(1);
-      readLine(line, first);
+      return;
     }
+    const bool crLf = line.ends_with('\r');
+    if (!crLf && crLfText_ != CrLf::No && holdsNameOrPath(line)) {
+      joined_.emplace_back(line);
+      joinedBytes_ = line.size() + 1;
+      joinedFirst_ = received_;
+      return;
+    }
+    if (crLfText_ == CrLf::Unknown) crLfText_ = crLf ? CrLf::Yes : CrLf::No;
+    take(line, received_);
+  }
+
+  void finish() {
+    if (!joined_.empty()) unjoin();
     flushBlock();
-    return std::move(out_);
+  }
+
+  CheckText& out() { return out_; }
+
+ private:
+  // No file name or path is this long: lines that never meet a CR LF are read one by one.
+  static constexpr std::size_t kMaxJoinedBytes = 64 * 1024;
+  enum class CrLf { Unknown, Yes, No };
+
+  // The lines held for a join that never closed, read one by one after all.
+  void unjoin() {
+    std::vector<std::string> lines = std::move(joined_);
+    joined_.clear();
+    const std::int32_t first = joinedFirst_;
+    if (crLfText_ == CrLf::Unknown) crLfText_ = CrLf::No;
+    take(lines[0], first);
+    received_ = first;
+    for (std::size_t i = 1; i < lines.size(); ++i) addLine(lines[i]);
+  }
+
+  void take(std::string_view line, std::int32_t number) {
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    readLine(line, number);
   }
 
  private:
@@ -164,10 +197,7 @@ class Parser {
       inCsv_ = true;
       return;
     }
-    if (inCsv_) {
-      readCsvRecord(line, number);
-      return;
-    }
+    if (inCsv_ && readCsvRecord(line, number)) return;
     for (const Labels& labels : allLabels()) {
       if (readLabelledLine(line, number, labels)) return;
     }
@@ -302,16 +332,21 @@ class Parser {
     return true;
   }
 
-  // The seven cells in column order, in UTF-8.
-  void readCsvRecord(std::string_view line, std::int32_t number) {
+  // The seven cells in column order, in UTF-8; false when the line is no such record, and
+  // then it is read as any other line.
+  bool readCsvRecord(std::string_view line, std::int32_t number) {
     const auto fields = parseCsvRecord(line);
-    if (!fields || fields->size() != 7) {
-      problem(number, "not a CSV record of seven fields");
-      return;
-    }
-    CheckEntry entry = makeEntry(number, CheckLayout::CsvRecord, toSystemText((*fields)[0], true));
-    entry.fullPath = toSystemText((*fields)[6], true);
+    if (!fields || fields->size() != 7) return false;
+    CheckEntry entry = makeEntry(number, CheckLayout::CsvRecord, csvText((*fields)[0]));
+    entry.fullPath = csvText((*fields)[6]);
     addWithDigests(std::move(entry), (*fields)[1], (*fields)[2], number);
+    return true;
+  }
+
+  // A CSV cell in the system code page: bytes that were not UTF-8 come back from their escapes.
+  static Text csvText(std::string_view cell) {
+    const CsvCell decoded = decodeCsvCell(cell);
+    return decoded.rawBytes ? decoded.text : toSystemText(decoded.text, true);
   }
 
   // {"name": …, "md5": …, "sha1": …, "path": …}; "name_bytes" and "path_bytes" hold the exact
@@ -338,16 +373,24 @@ class Parser {
   }
 
   // "MD5 (name) = digest" or "SHA1 (name) = digest", with a leading backslash when the name is
-  // escaped. False when the line is not of that shape at all.
+  // escaped; also OpenSSL's "MD5(name)= digest": one space or none before the parenthesis, any
+  // spaces around the "=", and the line may be indented. False when the line is not of that
+  // shape at all.
   bool readBsdTag(std::string_view line, std::int32_t number) {
+    line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
     const bool escaped = line.starts_with('\\');
     if (escaped) line.remove_prefix(1);
-    const std::size_t open = line.find(" (");
-    const std::size_t close = line.rfind(") = ");
-    if (open == std::string_view::npos || close == std::string_view::npos || close < open + 2) {
+    const std::size_t open = line.find('(');
+    const std::size_t equals = line.rfind('=');
+    if (open == std::string_view::npos || equals == std::string_view::npos || equals < open) {
       return false;
     }
-    const std::string_view tag = line.substr(0, open);
+    std::string_view beforeEquals = line.substr(0, equals);
+    beforeEquals.remove_suffix(beforeEquals.size() - (beforeEquals.find_last_not_of(' ') + 1));
+    if (!beforeEquals.ends_with(')') || beforeEquals.size() < open + 2) return false;
+    const std::size_t close = beforeEquals.size() - 1;
+    const std::string_view tag =
+        line.substr(0, open > 0 && line[open - 1] == ' ' ? open - 1 : open);
     if (tag.empty() || tag.find_first_of(" \t") != std::string_view::npos) return false;
     std::size_t digits = 0;
     if (tag == "MD5") {
@@ -359,12 +402,14 @@ class Parser {
       return true;
     }
     CheckEntry entry = makeEntry(number, CheckLayout::BsdTag);
-    if (!setListedName(entry, line.substr(open + 2, close - open - 2), escaped, number)) {
+    if (!setListedName(entry, line.substr(open + 1, close - open - 1), escaped, number)) {
       return true;
     }
+    std::string_view digest = line.substr(equals + 1);
+    digest.remove_prefix(std::min(digest.find_first_not_of(' '), digest.size()));
     std::string reason;
-    std::optional<std::string> hex = checkedDigest(line.substr(close + 4), digits,
-                                                   digits == kMd5Digits ? "MD5" : "SHA1", reason);
+    std::optional<std::string> hex =
+        checkedDigest(digest, digits, digits == kMd5Digits ? "MD5" : "SHA1", reason);
     if (!hex) {
       problem(number, reason);
       return true;
@@ -374,20 +419,26 @@ class Parser {
     return true;
   }
 
-  // "digest  name" (text) or "digest *name" (binary), with a leading backslash when the name is
-  // escaped; the digest's length tells its kind.
+  // "digest  name" (text) or "digest *name" (binary), or BSD's "digest name" (md5 -r), with a
+  // leading backslash when the name is escaped; the digest's length tells its kind. As md5sum
+  // reads them, the first such line decides between the two-space and the one-space layout: in
+  // a one-space list a name may begin with a space or a star.
   bool readSumLine(std::string_view line, std::int32_t number) {
     line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
     const bool escaped = line.starts_with('\\');
     if (escaped) line.remove_prefix(1);
     std::size_t digits = 0;
     while (digits < line.size() && isHexDigit(line[digits])) ++digits;
-    if (digits == 0 || digits + 2 > line.size() || line[digits] != ' ') return false;
-    if (line[digits + 1] != ' ' && line[digits + 1] != '*') {
+    if (digits == 0 || digits + 1 > line.size() || line[digits] != ' ') return false;
+    const bool marked =
+        digits + 2 <= line.size() && (line[digits + 1] == ' ' || line[digits + 1] == '*');
+    const bool oneSpace = !marked || sumLayout_ == SumLayout::OneSpace;
+    if (oneSpace && sumLayout_ == SumLayout::TwoSpaces) {
       problem(number, "the digest must be followed by two spaces, or by a space and a *");
       return true;
     }
-    if (digits + 2 == line.size()) {
+    const std::size_t nameAt = digits + (oneSpace ? 1 : 2);
+    if (nameAt == line.size()) {
       problem(number, "no file name after the digest");
       return true;
     }
@@ -396,8 +447,9 @@ class Parser {
       return true;
     }
     CheckEntry entry = makeEntry(number, CheckLayout::SumLine);
-    if (!setListedName(entry, line.substr(digits + 2), escaped, number)) return true;
+    if (!setListedName(entry, line.substr(nameAt), escaped, number)) return true;
     (digits == kMd5Digits ? entry.md5 : entry.sha1) = lowerHex(line.substr(0, digits));
+    sumLayout_ = oneSpace ? SumLayout::OneSpace : SumLayout::TwoSpaces;
     addEntry(std::move(entry));
     return true;
   }
@@ -433,14 +485,43 @@ class Parser {
   }
 
   CheckText out_;
+  std::int32_t received_ = 0;        // lines taken in so far
+  std::vector<std::string> joined_;  // the lines of a record that spans lines, until its CR LF
+  std::size_t joinedBytes_ = 0;
+  std::int32_t joinedFirst_ = 0;
+  CrLf crLfText_ = CrLf::Unknown;
+  // md5sum's rule: the first sum line decides between "digest  name" and "digest name".
+  enum class SumLayout { Unknown, TwoSpaces, OneSpace } sumLayout_ = SumLayout::Unknown;
   bool inCsv_ = false;  // after a CSV header row, until a blank line
   CheckEntry block_;    // the labelled block being read, while inBlock_
   bool inBlock_ = false;
   bool blockBroken_ = false;
 };
 
-}  // namespace
+CheckTextReader::CheckTextReader() : parser_(std::make_unique<CheckLineParser>()) {}
+CheckTextReader::~CheckTextReader() = default;
 
-CheckText parseCheckText(std::string_view text) { return Parser().parse(text); }
+void CheckTextReader::addLine(std::string_view line) { parser_->addLine(line); }
+
+void CheckTextReader::finish() { parser_->finish(); }
+
+CheckText CheckTextReader::take() {
+  CheckText taken = std::move(parser_->out());
+  parser_->out() = CheckText();
+  return taken;
+}
+
+std::size_t CheckTextReader::entriesHeld() const { return parser_->out().entries.size(); }
+
+CheckText parseCheckText(std::string_view text) {
+  CheckTextReader reader;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    reader.addLine(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  }
+  reader.finish();
+  return reader.take();
+}
 
 }  // namespace tessvar

@@ -4,6 +4,7 @@
 // layout in UTF-8 or GBK, KELM rules, CSV and JSON lines.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,8 +52,32 @@ struct CheckText {
   std::vector<CheckLineProblem> problems;  // in the order of the text
 };
 
-// Parses `text`, detecting the layout line by line; a BOM, CR LF line ends, blank lines and
-// "#" comment lines are allowed. Any thread.
+class CheckLineParser;
+
+// Reads a check text as it arrives, a line at a time, detecting the layout line by line; a BOM,
+// CR LF line ends, blank lines and "#" comment lines are allowed. A list of any length needs
+// the memory of the records not yet taken. Used by one thread at a time.
+class CheckTextReader {
+ public:
+  CheckTextReader();
+  ~CheckTextReader();
+  CheckTextReader(const CheckTextReader&) = delete;
+  CheckTextReader& operator=(const CheckTextReader&) = delete;
+
+  // Takes the next line of the text, without its line feed.
+  void addLine(std::string_view line);
+  // Ends the text: a record still open is completed.
+  void finish();
+  // The records and problems read since the last take, in the order of the text.
+  CheckText take();
+  // How many records the next take would give.
+  std::size_t entriesHeld() const;
+
+ private:
+  std::unique_ptr<CheckLineParser> parser_;
+};
+
+// Parses the whole of `text` as CheckTextReader does. Any thread.
 CheckText parseCheckText(std::string_view text);
 
 }  // namespace tessvar

@@ -1,6 +1,8 @@
 #include "results/sort.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <vector>
 
 namespace tessvar {
@@ -17,9 +19,12 @@ std::string_view untilZeroByte(std::string_view text) {
   return text.substr(0, std::min(text.find('\0'), text.size()));
 }
 
-// One row to sort: the first eight key bytes as a big-endian number, so most comparisons never
-// touch the key itself. Keys hold no zero byte, so zero padding sorts a shorter key first.
+// One row to sort. Size and time cells that read as a value sort by it (group 1); every other
+// cell sorts by its text (group 0, before all values, as the empty text sorts first). The first
+// eight key bytes as a big-endian number spare most comparisons the key itself.
 struct SortEntry {
+  std::int32_t group;
+  std::int64_t value;
   std::uint64_t prefix;
   std::int32_t row;
 };
@@ -31,6 +36,58 @@ std::uint64_t keyPrefix(std::string_view key) {
     prefix = (prefix << 8) | byte;
   }
   return prefix;
+}
+
+// Reads an unsigned decimal number of at most `maxDigits` digits at `pos`, moving past it.
+std::optional<std::int64_t> readDigits(std::string_view text, std::size_t& pos,
+                                       std::size_t maxDigits) {
+  std::uint64_t value = 0;  // 19 digits fit; the caller's bound keeps the result in range
+  const std::size_t start = pos;
+  while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9' && pos - start < maxDigits) {
+    value = value * 10 + static_cast<std::uint64_t>(text[pos] - '0');
+    ++pos;
+  }
+  if (pos == start || (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ||
+      value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+    return std::nullopt;
+  }
+  return static_cast<std::int64_t>(value);
+}
+
+// A size cell as its number of bytes: decimal digits with an optional minus sign (-1 is the size
+// of a file that could not be found).
+std::optional<std::int64_t> sizeValue(std::string_view text) {
+  std::size_t pos = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) ++pos;
+  const std::optional<std::int64_t> value = readDigits(text, pos, 19);
+  if (!value || pos != text.size()) return std::nullopt;
+  return negative ? -*value : *value;
+}
+
+// A time cell "year-month-day hour:minute:second" as one number whose decimal places keep the
+// fields apart, so that numeric order is the order of the time points.
+std::optional<std::int64_t> timeValue(std::string_view text) {
+  static constexpr char kAfter[] = {'-', '-', ' ', ':', ':', '\0'};
+  std::size_t pos = 0;
+  std::int64_t value = 0;
+  for (std::size_t field = 0; field < 6; ++field) {
+    const std::optional<std::int64_t> part = readDigits(text, pos, field == 0 ? 8 : 2);
+    if (!part) return std::nullopt;
+    value = value * (field == 0 ? 1 : 100) + *part;
+    if (field == 5) break;
+    if (pos >= text.size() || text[pos] != kAfter[field]) return std::nullopt;
+    ++pos;
+  }
+  if (pos != text.size()) return std::nullopt;
+  return value;
+}
+
+// How the cells of `column` compare: as a number where a column holds one, else as text.
+std::optional<std::int64_t> (*valueReader(std::int32_t column))(std::string_view) {
+  if (column == columnIndex(ResultColumn::Size)) return sizeValue;
+  if (column == columnIndex(ResultColumn::Modified)) return timeValue;
+  return nullptr;
 }
 
 // Raises the single-byte small letters of `text` in place.
@@ -81,14 +138,22 @@ class SortKeys {
 
 // Old row indices in their sorted order. Equal keys go latest-first in both directions, the
 // order in which the table has always placed ties.
-std::vector<std::int32_t> sortedOrder(const SortKeys& keys, bool ascending) {
+std::vector<std::int32_t> sortedOrder(const SortKeys& keys, bool ascending,
+                                      std::optional<std::int64_t> (*readValue)(std::string_view)) {
   std::vector<SortEntry> entries(keys.size());
   for (std::size_t row = 0; row < keys.size(); ++row) {
-    entries[row] = {keyPrefix(keys[row]), static_cast<std::int32_t>(row)};
+    const std::string_view key = keys[row];
+    const std::optional<std::int64_t> value = readValue ? readValue(key) : std::nullopt;
+    entries[row] = {value ? 1 : 0, value.value_or(0), keyPrefix(key),
+                    static_cast<std::int32_t>(row)};
   }
   std::sort(entries.begin(), entries.end(), [&](const SortEntry& a, const SortEntry& b) {
     int order = 0;
-    if (a.prefix != b.prefix) {
+    if (a.group != b.group) {
+      order = a.group < b.group ? -1 : 1;
+    } else if (a.group == 1) {
+      order = a.value < b.value ? -1 : (a.value > b.value ? 1 : 0);
+    } else if (a.prefix != b.prefix) {
       order = a.prefix < b.prefix ? -1 : 1;
     } else {
       order = keys[static_cast<std::size_t>(a.row)].compare(keys[static_cast<std::size_t>(b.row)]);
@@ -118,7 +183,7 @@ Text upperCaseAscii(std::string_view text, const CodePage& codePage) {
 void sortResultColumn(ResultTable& table, std::int32_t column, bool ascending, bool caseSensitive,
                       const CodePage& codePage) {
   const SortKeys keys(table, column, caseSensitive, codePage);
-  const std::vector<std::int32_t> order = sortedOrder(keys, ascending);
+  const std::vector<std::int32_t> order = sortedOrder(keys, ascending, valueReader(column));
   table.reorderRows(order);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The column sort of the result table: byte-wise text order, optionally blind to ASCII case.
+// The column sort of the result table: sizes by number, times by time point, every other column
+// in byte-wise text order, optionally blind to ASCII case.
 
 #include <cstdint>
 #include <string_view>
@@ -19,8 +20,11 @@ std::int32_t compareTextBytes(std::string_view a, std::string_view b);
 // characters of `codePage` stay as they are. Any thread.
 Text upperCaseAscii(std::string_view text, const CodePage& codePage = CodePage::system());
 
-// Sorts every row by the text of `column` (0..5), in one reorderRows call. Rows with equal keys
-// come out in the reverse of their previous order, in both directions. The table's thread.
+// Sorts every row by `column` (0..5), in one reorderRows call: the size column by number of
+// bytes, the time column by time point, the others by text. A size or time cell that reads as
+// no value (empty, or any other text) sorts before every value, among its like by text. Rows
+// with equal keys come out in the reverse of their previous order, in both directions. The
+// table's thread.
 void sortResultColumn(ResultTable& table, std::int32_t column, bool ascending, bool caseSensitive,
                       const CodePage& codePage = CodePage::system());
 

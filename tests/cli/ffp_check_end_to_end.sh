@@ -42,19 +42,39 @@ texts[bad-lines]="$(printf '%s\n%s\n%s\n' "$(head -2 good.md5)" "${good_a:1}  tr
 texts[only-bad]="$(printf 'no checksum here\n')"
 texts[comments-blank]="$(printf '# made by hand\n\n%s\n' "$(head -1 good.md5)")"
 texts[same-file-twice]="$(printf '%s  tree/a.txt\n%s  tree/a.txt\n' "$good_a" "${good_a/9/8}")"
-flag_sets=("" "--quiet" "--status" "--strict" "--ignore-missing" "--warn")
+# OpenSSL's tags, BSD's md5 -r lines (the first sum line decides the layout) and indented lines.
+texts[openssl]="$(printf 'MD5(tree/a.txt)= %s\nMD5 (tree/empty.bin)= %s\nMD5(tree/ lead.txt)=%s\n' \
+  "$good_a" "$(md5 tree/empty.bin)" "$(md5 'tree/ lead.txt')")"
+texts[md5-r]="$(sed 's/^\(\\\?[0-9a-f]*\)  /\1 /' good.md5)"
+texts[md5-r-then-two-spaces]="$(printf '%s tree/a.txt\n%s  lead.txt\n' "$good_a" "$(md5 'tree/ lead.txt')")"
+texts[two-spaces-then-md5-r]="$(printf '%s  tree/a.txt\n%s tree/a.txt\n' "$good_a" "$good_a")"
+texts[tag-then-md5-r]="$(printf 'MD5 (tree/a.txt) = %s\n%s tree/a.txt\n' "$good_a" "$good_a")"
+texts[indented]="$(printf '  MD5 (tree/a.txt) = %s\n\tMD5 (tree/empty.bin) = %s\n \t%s  tree/a.txt\n' \
+  "$good_a" "$(md5 tree/empty.bin)" "$good_a")"
+texts[bad-tags]="$(printf 'MD5  (tree/a.txt) = %s\nMD5 (tree/a.txt) = %s \nmd5 (tree/a.txt) = %s\n' \
+  "$good_a" "$good_a" "$good_a")"
+# The last of --status, --warn and --quiet wins.
+flag_sets=("" "--quiet" "--status" "--strict" "--ignore-missing" "--warn" "--status --quiet"
+  "--quiet --status" "--warn --status" "--status --warn" "--quiet --warn" "--warn --quiet")
 
 compare() {  # reference-tool check-file flags...
   local tool="$1" file="$2"
   shift 2
   set +e
-  "$tool" -c "$@" "$file" >want.out 2>/dev/null
+  "$tool" -c "$@" "$file" >want.out 2>want.err
   local want=$?
   "$ffp" -c "$@" "$file" >got.out 2>got.err
   local got=$?
   set -e
   cmp -s want.out got.out || { diff want.out got.out >&2; fail "$file $*: output differs from $tool -c"; }
   [ "$want" = "$got" ] || { cat got.err >&2; fail "$file $*: status $got, $tool -c gives $want"; }
+  # Silent where the reference is silent (--status), and the counts of its warnings.
+  [ -s want.err ] || [ ! -s got.err ] || { cat got.err >&2; fail "$file $*: $tool -c says nothing"; }
+  local kind
+  for kind in 'improperly formatted' 'could not be read' 'did NOT match'; do
+    [ "$(grep -c "WARNING: .*$kind" want.err)" = "$(grep -c "WARNING: .*$kind" got.err)" ] ||
+      { cat want.err got.err >&2; fail "$file $*: the warning of lines $kind differs"; }
+  done
 }
 
 for name in "${!texts[@]}"; do
@@ -85,7 +105,16 @@ grep -q 'WARNING: 2 listed files could not be read' err.txt || fail "unreadable 
 "$ffp" -c empty.md5 >/dev/null 2>err.txt
 [ $? -eq 1 ] && grep -q 'empty.md5: the check file is empty' err.txt || fail "empty check file"
 "$ffp" -c no-such-list.md5 >/dev/null 2>err.txt
-[ $? -eq 1 ] && grep -q 'no-such-list.md5: cannot be read' err.txt || fail "missing check file"
+[ $? -eq 1 ] && grep -q 'no-such-list.md5: No such file or directory' err.txt || fail "missing check file"
+"$ffp" -c folder >/dev/null 2>err.txt
+[ $? -eq 1 ] && grep -q 'folder: Is a directory' err.txt || fail "a folder as the check file: $(cat err.txt)"
+# Checked as it is read: a list of 200,000 lines is verified in flat memory, in its order.
+for i in $(seq 1 200000); do echo "$good_a  tree/a.txt"; done >long.md5
+/usr/bin/time -f '%M' -o rss.txt "$ffp" -c long.md5 >long.out 2>/dev/null || fail "long list"
+[ "$(wc -l <long.out)" -eq 200000 ] && [ "$(sort -u long.out)" = "tree/a.txt: OK" ] ||
+  fail "long list: every line once"
+# (A sanitized build holds freed memory in quarantine: the bound is for a plain build.)
+ldd "$ffp" 2>/dev/null | grep -qE 'lib(a|t|ub)san' || [ "$(cat rss.txt)" -lt 30000 ] || fail "long list: $(cat rss.txt) KiB held for 200,000 lines"
 if [ "$(id -u)" -ne 0 ]; then
   printf 'r' >locked.txt
   chmod 000 locked.txt

@@ -39,9 +39,73 @@ files=$(wc -l <md5.txt)
 first=$("$ffp" -r --format md5sum --sort size:desc tree | head -1)
 case "$first" in *big.bin) ;; *) fail "--sort size:desc put $first first" ;; esac
 
-# Paths from standard input.
-printf '%s\n' tree/a.txt tree/empty.bin | "$ffp" --format md5sum - >stdin.txt
-[ "$(wc -l <stdin.txt)" -eq 2 ] || fail "paths from standard input"
+# Lists of paths: one per line, or NUL-separated as find -print0 writes them (a name may then
+# hold a line feed); "-" reads the list from standard input.
+printf '%s\n' tree/a.txt tree/empty.bin | "$ffp" --format md5sum --files-from - >stdin.txt
+[ "$(wc -l <stdin.txt)" -eq 2 ] || fail "--files-from -"
+printf 'n' >$'tree/new\nline.txt'
+find tree -type f -print0 | "$ffp" --format md5sum --files0-from - >nul.txt
+find tree -type f -print0 | xargs -0 md5sum >nul-want.txt
+[ "$(LC_ALL=C sort nul.txt)" = "$(LC_ALL=C sort nul-want.txt)" ] ||
+  { diff <(LC_ALL=C sort nul-want.txt) <(LC_ALL=C sort nul.txt) >&2; fail "--files0-from -"; }
+find tree -type f -print0 >list0
+"$ffp" --format md5sum --files0-from list0 >nul-file.txt
+cmp -s nul.txt nul-file.txt || fail "--files0-from FILE"
+rm $'tree/new\nline.txt'
+
+# "-" is the data on standard input, as md5sum and sha1sum read it, among other operands.
+for tool in md5sum sha1sum; do
+  for operands in "tree/a.txt - tree/empty.bin" "- tree/a.txt" "tree/a.txt tree/empty.bin -" "- -"; do
+    # shellcheck disable=SC2086
+    got="$(head -c 100000 tree/sub/big.bin | "$ffp" --format "$tool" $operands)"
+    # shellcheck disable=SC2086
+    want="$(head -c 100000 tree/sub/big.bin | "$tool" $operands)"
+    [ "$got" = "$want" ] || fail "$tool of $operands: $got"
+  done
+done
+printf 'abc' | "$ffp" --format json - >stdin.json
+python3 - stdin.json <<'PY' || fail "the row of -"
+import json, sys
+row = json.loads(open(sys.argv[1]).read())
+assert row["name"] == "-" and row["path"] == "-" and row["size"] == 3, row
+assert row["md5"] == "900150983CD24FB0D6963F7D28E17F72" and row["mtime"] is None, row
+PY
+
+# Sorted by size and by time: checked against the order stat gives.
+touch -d '2024-10-01 10:00:00' tree/a.txt
+touch -d '2024-09-30 09:05:00' tree/empty.bin
+touch -d '2024-10-01 09:05:00' 'tree/sub/with space.txt'
+touch -d '1969-07-20 20:17:00' 'tree/back\slash.txt'
+for key in size time; do
+  for way in asc desc; do
+    "$ffp" -r --format json --sort "$key:$way" tree | python3 -c '
+import json, os, sys
+key, way = sys.argv[1], sys.argv[2]
+rows = [json.loads(line) for line in sys.stdin]
+got = [r["path"] for r in rows]
+stat = (lambda p: os.stat(p).st_size) if key == "size" else (lambda p: int(os.stat(p).st_mtime))
+values = [stat(p) for p in got]
+assert values == sorted(values, reverse=(way == "desc")), (key, way, list(zip(got, values)))
+' "$key" "$way" || fail "--sort $key:$way"
+  done
+done
+
+# A time before 1970 in local time is a true time in JSON, not null.
+touch -d @0 epoch.txt
+mtime="$(TZ=America/Los_Angeles "$ffp" --format json epoch.txt | python3 -c 'import json,sys; print(json.load(sys.stdin)["mtime"])')"
+[ "$mtime" = "1969-12-31T16:00:00-08:00" ] || fail "epoch 0 west of UTC: $mtime"
+
+# CSV is UTF-8 whatever the name's bytes, and distinct names stay distinct.
+printf 'g' >"$(printf '\xce\xc4').txt"
+printf 'h' >"$(printf '\xef\xbf\xbdCE').txt"
+"$ffp" --format csv "$(printf '\xce\xc4').txt" "$(printf '\xef\xbf\xbdCE').txt" >names.csv
+python3 - names.csv <<'PY' || fail "CSV names"
+import csv, sys
+rows = list(csv.reader(open(sys.argv[1], encoding="utf-8", errors="strict", newline="")))
+names = [r[0] for r in rows[1:]]
+assert len(names) == 2 and len(set(names)) == 2, names
+PY
+"$ffp" -c --strict names.csv >/dev/null || fail "CSV names do not verify"
 
 # Exit statuses: a missing path is 1, a usage error 2.
 set +e
@@ -52,6 +116,37 @@ grep -q 'missing.txt' err.txt || fail "the error names the path"
 [ $? -eq 2 ] || fail "usage error must give status 2"
 "$ffp" --sort colour tree/a.txt >/dev/null 2>&1
 [ $? -eq 2 ] || fail "bad --sort must give status 2"
+# A layout made of a digest that is switched off is a usage error, not empty output.
+for args in "--format kelm --no-md5" "--format md5sum --no-md5" "--format sha1sum --no-sha1" \
+  "--format bsd --no-md5 --no-sha1"; do
+  # shellcheck disable=SC2086
+  out="$("$ffp" $args tree/a.txt 2>err.txt)"
+  [ $? -eq 2 ] && [ -z "$out" ] && grep -q 'needs' err.txt || fail "$args: $(cat err.txt)"
+done
+"$ffp" >/dev/null 2>&1
+[ $? -eq 2 ] || fail "no PATH must give status 2"
+"$ffp" --files-from - - </dev/null >/dev/null 2>&1
+[ $? -eq 2 ] || fail "standard input as both list and data must give status 2"
+# Every failing operand is named, each once.
+mapfile -t many < <(for i in $(seq 1 200); do echo "gone-$i.txt"; done)
+"$ffp" "${many[@]}" >/dev/null 2>err.txt
+[ $? -eq 1 ] && [ "$(grep -c 'gone-.*: No such file or directory' err.txt)" -eq 200 ] ||
+  fail "200 failing operands: $(wc -l <err.txt) messages"
+for i in $(seq 1 200); do echo tree/a.txt; done >same.txt
+chmod 000 tree/a.txt
+if ! cat tree/a.txt >/dev/null 2>&1; then
+  "$ffp" --files-from same.txt >/dev/null 2>err.txt
+  [ "$(grep -c 'a.txt: Permission denied' err.txt)" -eq 200 ] || fail "one file listed 200 times"
+fi
+chmod 644 tree/a.txt
+# Under a memory limit ffp says so and ends with status 1, never an abort. (A sanitized build
+# reserves more address space than any such limit leaves.)
+sanitized=$(ldd "$ffp" 2>/dev/null | grep -cE 'lib(a|t|ub)san' || true)
+[ "$sanitized" -eq 0 ] && for limit in 20000 40000 80000; do
+  (ulimit -v "$limit"; exec "$ffp" -r tree >/dev/null 2>err.txt)
+  status=$?
+  [ "$status" -eq 0 ] || [ "$status" -eq 1 ] || fail "ulimit -v $limit: status $status ($(cat err.txt))"
+done
 set -e
 
 echo "ffp end-to-end: 1 passed, 0 failed"

@@ -45,11 +45,11 @@ expect_run "file-size limit on the output" 1 'write error: File too large' \
 # A reader that goes away ends the output quietly: killed by SIGPIPE as the core utilities
 # are, or status 1 without a word where SIGPIPE is ignored.
 for i in $(seq 1 3000); do echo "files/abc.txt"; done >many-paths.txt
-"$ffp" - <many-paths.txt 2>err.txt | head -1 >/dev/null
+"$ffp" --files-from - <many-paths.txt 2>err.txt | head -1 >/dev/null
 status=${PIPESTATUS[0]}
 [ "$status" -eq 141 ] || fail "closed pipe: status $status, expected death by SIGPIPE (141)"
 [ ! -s err.txt ] || fail "closed pipe: expected no message, got: $(cat err.txt)"
-(trap '' PIPE; "$ffp" - <many-paths.txt 2>err.txt | head -1 >/dev/null; exit "${PIPESTATUS[0]}")
+(trap '' PIPE; "$ffp" --files-from - <many-paths.txt 2>err.txt | head -1 >/dev/null; exit "${PIPESTATUS[0]}")
 status=$?
 [ "$status" -eq 1 ] || fail "closed pipe, SIGPIPE ignored: status $status, expected 1"
 [ ! -s err.txt ] || fail "closed pipe, SIGPIPE ignored: expected no message, got: $(cat err.txt)"
@@ -88,10 +88,10 @@ while IFS='|' read -r operand want pattern; do
   expect_run "$operand" "$want" "$pattern" timeout 20 "$ffp" files/abc.txt "$operand"
   grep -q 'files/abc.txt' out.txt || fail "$operand: the other file lost its row"
 done <<'TABLE'
-odd/fifo|0|odd/fifo: not a regular file
-/dev/null|0|/dev/null: not a regular file
+odd/fifo|1|odd/fifo: not a regular file
+/dev/null|1|/dev/null: not a regular file
 odd/broken|1|odd/broken: broken link
-odd|0|odd: is a folder
+odd|1|odd: is a folder
 odd/missing|1|odd/missing: No such file or directory
 TABLE
 mkdir walk

@@ -71,10 +71,34 @@ std::vector<ParseCase> parseCases() {
        {{1, S, "new\nline\\back\rcr", "", md5, ""}, {2, S, "plain\\name", "", md5, ""}},
        {}},
       {"blank, comment and separator lines are passed over; the rest are problems",
-       "\n# a comment\n   \n" + md5 + " a.txt\n" + md5.substr(1) + "  short\n" + md5 +
+       "\n# a comment\n   \n" + md5 + "\ta.txt\n" + md5.substr(1) + "  short\n" + md5 +
            "0000  long\n" + md5 + "  \nnot a sum line\n\\" + md5 + "  bad\\escape\n",
        {},
        {4, 5, 6, 7, 8, 9}},
+      {"md5 -r lines: the first sum line decides, and then a name may start with a space or *",
+       md5 + " a.txt\n" + md5 + "  b\n" + sha1 + " *c\n" + md5 + " \n",
+       {{1, S, "a.txt", "", md5, ""}, {2, S, " b", "", md5, ""}, {3, S, "*c", "", "", sha1}},
+       {4}},
+      {"after a two-space line, a one-space line is a problem",
+       md5 + "  a\n" + md5 + " b\n" + md5 + " *c\n",
+       {{1, S, "a", "", md5, ""}, {3, S, "c", "", md5, ""}},
+       {2}},
+      {"a tag line leaves the sum layout open",
+       "MD5 (f) = " + md5 + "\n" + md5 + " a\n" + md5 + "  b\n",
+       {{1, B, "f", "", md5, ""}, {2, S, "a", "", md5, ""}, {3, S, " b", "", md5, ""}},
+       {}},
+      {"OpenSSL tags and indented lines",
+       "MD5(f)= " + md5 + "\nSHA1(g)= " + sha1Up + "\nMD5 (h)= " + md5 + "\n  MD5 (i) = " + md5 +
+           "\n\tSHA1 (j)  =  " + sha1 + "\nMD5(k)=" + md5 + "\n \t" + md5 +
+           "  l\nMD5  (m) = " + md5 + "\nMD5 (n) = " + md5 + " \nmd5 (o) = " + md5 + "\n",
+       {{1, B, "f", "", md5, ""},
+        {2, B, "g", "", "", sha1},
+        {3, B, "h", "", md5, ""},
+        {4, B, "i", "", md5, ""},
+        {5, B, "j", "", "", sha1},
+        {6, B, "k", "", md5, ""},
+        {7, S, "l", "", md5, ""}},
+       {8, 9, 10}},
       {"BSD tags, escaped, with parentheses and ' = ' in the name",
        "MD5 (a (1) = b.txt) = " + md5Up + "\nSHA1 (x) = " + sha1 + "\n\\MD5 (l\\nf) = " + md5 +
            "\nSHA256 (y) = " + md5 + md5 + "\nMD5 (z) = " + sha1 + "\n",
@@ -122,6 +146,16 @@ std::vector<ParseCase> parseCases() {
         {3, CheckLayout::CsvRecord, "x, \"y\"", "/d/x, \"y\"", "", sha1},
         {6, S, "after-csv", "", md5, ""}},
        {4}},
+      {"after CSV records, every other layout is still read",
+       "文件名,MD5,SHA1,文件大小,修改时间,版本号,路径\r\na.txt," + md5 + ",,3,t,,/d/a.txt\r\n" +
+           md5 + "  sum.txt\r\nMD5 (tag.txt) = " + md5 + "\r\n{\"name\":\"j\",\"md5\":\"" + md5 +
+           "\",\"path\":\"/j\"}\r\nb.txt,," + sha1 + ",1,t,,/d/b.txt\r\nnonsense\r\n",
+       {{2, CheckLayout::CsvRecord, "a.txt", "/d/a.txt", md5, ""},
+        {3, S, "sum.txt", "", md5, ""},
+        {4, B, "tag.txt", "", md5, ""},
+        {5, CheckLayout::JsonLine, "j", "/j", md5, ""},
+        {6, CheckLayout::CsvRecord, "b.txt", "/d/b.txt", "", sha1}},
+       {7}},
       {"JSON lines, with the exact bytes of a name that is not UTF-8",
        "{\"name\":\"a.txt\",\"md5\":\"" + md5Up + "\",\"sha1\":null,\"path\":\"/d/a.txt\"}\n" +
            "{\"name\":\"\\ufffd.txt\",\"name_bytes\":\"782e747874\",\"md5\":null,\"sha1\":\"" +
@@ -163,7 +197,63 @@ TEST(CheckFileTest, ReadsEveryLayoutAndNamesTheLinesItCannotRead) {
   }
 }
 
+// Fed a line at a time and taken after every line, the reader gives what the whole text gives:
+// records that span lines, and the layout decisions, survive a take.
+TEST(CheckFileTest, AReaderFedLineByLineGivesWhatTheWholeTextGives) {
+  for (const ParseCase& c : parseCases()) {
+    SCOPED_TRACE(c.what);
+    const CheckText whole = parseCheckText(c.text);
+    CheckTextReader reader;
+    std::vector<CheckEntry> entries;
+    std::vector<CheckLineProblem> problems;
+    const auto takeAll = [&] {
+      CheckText taken = reader.take();
+      entries.insert(entries.end(), taken.entries.begin(), taken.entries.end());
+      problems.insert(problems.end(), taken.problems.begin(), taken.problems.end());
+    };
+    std::string_view text = c.text;
+    while (!text.empty()) {
+      const std::size_t end = text.find('\n');
+      reader.addLine(text.substr(0, end));
+      text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+      takeAll();
+    }
+    reader.finish();
+    takeAll();
+    ASSERT_EQ(entries.size(), whole.entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      EXPECT_EQ(entries[i].line, whole.entries[i].line);
+      EXPECT_EQ(entries[i].name, whole.entries[i].name);
+      EXPECT_EQ(entries[i].fullPath, whole.entries[i].fullPath);
+    }
+    ASSERT_EQ(problems.size(), whole.problems.size());
+  }
+}
+
+// A labelled line with a bare LF in a text that never has a CR LF: its lines are read one by one
+// once the join gives up, and no line is lost.
+TEST(CheckFileTest, AJoinThatNeverMeetsACrLfGivesItsLinesBack) {
+  std::string text = "文件名：a\n";
+  for (int i = 0; i < 20000; ++i) text += std::string(kMd5) + "  f" + std::to_string(i) + "\n";
+  const CheckText parsed = parseCheckText(text);
+  EXPECT_EQ(parsed.entries.size(), 20000u);
+  ASSERT_FALSE(parsed.entries.empty());
+  EXPECT_EQ(parsed.entries.front().line, 2);
+  EXPECT_EQ(parsed.entries.back().name, "f19999");
+}
+
 #ifndef _WIN32
+// The bytes that a CSV written on a UTF-8 system escaped come back as they were.
+TEST(CheckFileTest, ReadsTheEscapedBytesOfCsvCells) {
+  const std::string replacement = "\xEF\xBF\xBD";
+  const CheckText parsed = parseCheckText("文件名,MD5,SHA1,文件大小,修改时间,版本号,路径\r\nx" +
+                                          replacement + "CE" + replacement + "C4.txt," + kMd5 +
+                                          ",,3,t,,/d/x" + replacement + replacement + ".txt\r\n");
+  ASSERT_EQ(parsed.entries.size(), 1u);
+  EXPECT_EQ(parsed.entries[0].name, "x\xCE\xC4.txt");
+  EXPECT_EQ(parsed.entries[0].fullPath, "/d/x" + replacement + ".txt");
+}
+
 TEST(CheckFileTest, KeepsTheGbkBytesOfANameInsideAUtf8Log) {
   const std::string gbkName = gbk("文件.txt");
   const CheckText parsed =

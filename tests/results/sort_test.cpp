@@ -19,6 +19,7 @@ using ::testing::ElementsAre;
 constexpr std::int32_t kNameColumn = 0;
 constexpr std::int32_t kMd5Column = 1;
 constexpr std::int32_t kSizeColumn = 3;
+constexpr std::int32_t kTimeColumn = 4;
 constexpr std::int32_t kVersionColumn = 5;
 constexpr std::int32_t kPathColumn = 6;
 
@@ -166,6 +167,17 @@ TEST(SortResultColumnTest, MatchesTheSelectionOrderOnRandomTables) {
     for (auto& pool : pools) {
       for (std::int32_t i = 0; i < rows / 3 + 1; ++i) pool.push_back(maker.key());
     }
+    // Sizes and times as the scan writes them, beside the text keys.
+    const auto number = [&](int most) {
+      return std::uniform_int_distribution<int>(0, most)(random);
+    };
+    for (std::int32_t i = 0; i < rows / 3 + 1; ++i) {
+      pools[kSizeColumn].push_back(std::to_string(number(3) == 0 ? -1 : number(200000)));
+      pools[kTimeColumn].push_back(
+          std::to_string(1960 + number(80)) + "-" + std::to_string(1 + number(11)) + "-" +
+          std::to_string(1 + number(27)) + " " + std::to_string(number(23)) + ":" +
+          std::to_string(number(1)) + ":" + std::to_string(number(59)));
+    }
     for (std::int32_t row = 0; row < rows; ++row) {
       original.appendRow();
       for (std::int32_t column = 0; column < 6; ++column) {
@@ -223,7 +235,7 @@ TEST(SortResultColumnTest, AppliesTheOrderInOneReorder) {
   EXPECT_EQ(table.reorders, 1);
   EXPECT_EQ(table.cellWrites, 0);
   EXPECT_EQ(table.cellText(0, kSizeColumn), "0");
-  EXPECT_EQ(table.cellText(49, kSizeColumn), "9");
+  EXPECT_EQ(table.cellText(49, kSizeColumn), "49");
 }
 
 // --- header clicks ------------------------------------------------------------------------
@@ -267,12 +279,72 @@ TEST(HeaderClickTest, EqualKeysReverseTheirOrderInBothDirections) {
   EXPECT_THAT(columnTexts(copy, kPathColumn), ElementsAre("B", "A", "C"));
 }
 
-TEST(HeaderClickTest, SizesSortAsText) {
+struct TypedSortCase {
+  const char* what;
+  std::int32_t column;
+  std::vector<Text> cells;      // rows A, B, C, ... in table order
+  std::vector<Text> ascending;  // the rows' path cells, smallest first
+};
+
+// Sizes by number and times by time point; cells that read as no value come first, among
+// themselves by text with case folded, and equal keys reverse their order as in every column.
+TEST(SortResultColumnTest, SizesAndTimesSortByValue) {
+  const TypedSortCase cases[] = {
+      {"sizes",
+       kSizeColumn,
+       {"999", "20", "1000", "0", "100000", "2"},
+       {"D", "F", "B", "A", "C", "E"}},
+      {"a size of -1 (not found) before 0", kSizeColumn, {"0", "-1", "5"}, {"B", "A", "C"}},
+      {"sizes past 32 bits",
+       kSizeColumn,
+       {"4294967296", "4294967295", "9000000000000000000"},
+       {"B", "A", "C"}},
+      {"empty and unreadable size cells first, by folded text",
+       kSizeColumn,
+       {"7", "", "x", "12a", "X", "3"},
+       {"B", "D", "E", "C", "F", "A"}},
+      {"equal sizes latest first", kSizeColumn, {"5", "5", "1"}, {"C", "B", "A"}},
+      {"hours and months",
+       kTimeColumn,
+       {"2024-10-1 10:0:0", "2024-9-30 9:5:0", "2024-10-1 9:5:0", "2023-12-31 23:59:59"},
+       {"D", "B", "C", "A"}},
+      {"seconds and the fallback time",
+       kTimeColumn,
+       {"2024-1-1 0:0:10", "100-1-1 0:0:0", "2024-1-1 0:0:9", "1969-12-31 16:0:0"},
+       {"B", "D", "C", "A"}},
+      {"unreadable times first",
+       kTimeColumn,
+       {"2024-1-1 0:0:0", "", "yesterday", "2024-1-1"},
+       {"B", "D", "C", "A"}},
+      {"equal times latest first", kTimeColumn, {"2024-1-1 0:0:0", "2024-1-1 0:0:0"}, {"B", "A"}},
+  };
+  for (const TypedSortCase& c : cases) {
+    MemoryResultTable up = tableOf(c.column, c.cells);
+    MemoryResultTable down = up;
+    sortResultColumn(up, c.column, true, false);
+    EXPECT_EQ(columnTexts(up, kPathColumn), c.ascending) << c.what << ", ascending";
+    // Descending is ascending read backwards, except that equal keys again go latest first.
+    std::vector<Text> expected;
+    for (std::int32_t row : selectionOrder(down, c.column, false, false)) {
+      expected.push_back(Text(1, static_cast<char>('A' + row)));
+    }
+    sortResultColumn(down, c.column, false, false);
+    EXPECT_EQ(columnTexts(down, kPathColumn), expected) << c.what << ", descending";
+  }
+  // Descending by size: the biggest file first, the unreadable cells last.
+  MemoryResultTable sizes = tableOf(kSizeColumn, {"10", "", "1000000", "9"});
+  sortResultColumn(sizes, kSizeColumn, false, false);
+  EXPECT_THAT(columnTexts(sizes, kSizeColumn), ElementsAre("1000000", "10", "9", ""));
+}
+
+TEST(HeaderClickTest, HeaderClicksSortSizesAsNumbers) {
   MemoryResultTable table = tableOf(kSizeColumn, {"999", "20", "1000"});
   TextMarker marker;
   marker.setText("1");
   onResultHeaderClick(table, marker, kSizeColumn);
-  EXPECT_THAT(columnTexts(table, kSizeColumn), ElementsAre("1000", "20", "999"));
+  EXPECT_THAT(columnTexts(table, kSizeColumn), ElementsAre("20", "999", "1000"));
+  onResultHeaderClick(table, marker, kSizeColumn);
+  EXPECT_THAT(columnTexts(table, kSizeColumn), ElementsAre("1000", "999", "20"));
 }
 
 TEST(HeaderClickTest, OnlyTheExactMarkerOneSortsAscending) {
