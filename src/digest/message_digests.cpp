@@ -72,6 +72,23 @@ bool shaExtensionsAt(SimdLevel level) {
   return processorHasShaExtensions() && level > SimdLevel::scalar;
 }
 
+// A 16-lane AVX-512 step costs about seven SHA-256 blocks with the SHA instructions.
+constexpr std::size_t kSha256ShaExtensionsAtMost = 6;
+
+LaneAlgorithm sha256Lanes(SimdLevel level) {
+  const bool shaExtensions = shaExtensionsAt(level);
+  LaneAlgorithm sha256{8,
+                       {},
+                       true,
+                       {1, shaExtensions ? sha256ShaExtensionsLane : sha256ScalarLane},
+                       kernelsAt(level, {sha256Avx2Kernels, sha256Avx512Kernels}),
+                       shaExtensions ? kSha256ShaExtensionsAtMost : kScalarAtMost};
+  std::copy(std::begin(kSha256InitialState), std::end(kSha256InitialState),
+            sha256.initialState.begin());
+  static_assert(sizeof(Sha256Digest) == 32);
+  return sha256;
+}
+
 template <typename Digest>
 std::vector<DigestBytes> asDigestBytes(DigestKind kind, const std::vector<Digest>& digests) {
   std::vector<DigestBytes> out;
@@ -112,17 +129,19 @@ void sha1Messages(std::span<const std::string_view> messages, std::span<Sha1Dige
 void sha256Messages(std::span<const std::string_view> messages, std::span<Sha256Digest> digests,
                     SimdLevel level) {
   requireSameSize(messages.size(), digests.size());
-  const bool shaExtensions = shaExtensionsAt(level);
-  LaneAlgorithm sha256{8,
-                       {},
-                       true,
-                       {1, shaExtensions ? sha256ShaExtensionsLane : sha256ScalarLane},
-                       kernelsAt(level, {sha256Avx2Kernels, sha256Avx512Kernels}),
-                       shaExtensions ? kShaExtensionsAtMost : kScalarAtMost};
-  std::copy(std::begin(kSha256InitialState), std::end(kSha256InitialState),
-            sha256.initialState.begin());
-  static_assert(sizeof(Sha256Digest) == 32);
+  LaneAlgorithm sha256 = sha256Lanes(level);
+  // Measured per core: the SHA-NI stream 1.35 GB/s, the AVX2 kernels about 1 GB/s, the AVX-512
+  // ones 3.2 GB/s; without the SHA instructions the stream is far slower than any lanes.
+  if (std::min(level, processorSimdLevel()) == SimdLevel::avx2 && processorHasShaExtensions()) {
+    sha256.vector = {};
+  }
   shaMessages(DigestKind::sha256, sha256, kSha256LaneBatchMinimum, messages, digests);
+}
+
+void sha256MessagesInLanes(std::span<const std::string_view> messages,
+                           std::span<Sha256Digest> digests, SimdLevel level) {
+  requireSameSize(messages.size(), digests.size());
+  hashInLanes(sha256Lanes(level), messages, reinterpret_cast<unsigned char*>(digests.data()));
 }
 
 MessageDigestLists digestMessages(std::span<const std::string_view> messages, DigestKindSet wanted,

@@ -249,6 +249,12 @@ TEST_P(DigestMessagesTest, EveryKindOfEveryMessage) {
       }
     }
   }
+  std::vector<Sha256Digest> inLanes(messages.size());
+  sha256MessagesInLanes(messages, inLanes, GetParam());
+  for (std::size_t i = 0; i < messages.size(); ++i) {
+    ASSERT_EQ(DigestBytes(DigestKind::sha256, inLanes[i]).hex(), expected[i]->sha256)
+        << "SHA-256 in lanes of " << expected[i]->length << " bytes";
+  }
   const MessageDigestLists sha256Only = digestMessages(messages, {DigestKind::sha256}, GetParam());
   EXPECT_TRUE(sha256Only[static_cast<std::size_t>(DigestKind::md5)].empty());
   EXPECT_EQ(sha256Only[static_cast<std::size_t>(DigestKind::sha256)].size(), messages.size());

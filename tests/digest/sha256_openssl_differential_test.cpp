@@ -102,13 +102,22 @@ class Sha256LanesDifferentialTest : public ::testing::TestWithParam<SimdLevel> {
 TEST_P(Sha256LanesDifferentialTest, EveryMessageOfABatch) {
   if (GetParam() > processorSimdLevel()) GTEST_SKIP() << "the processor lacks this level";
   const Messages& all = messages();
-  // The whole batch (lanes), and runs shorter than the lanes' minimum (the provider's stream).
-  for (std::size_t count : {all.views.size(), kSha256LaneBatchMinimum - 1, std::size_t{1}}) {
-    std::vector<Sha256Digest> digests(count);
-    sha256Messages(std::span(all.views.data(), count), digests, GetParam());
-    for (std::size_t i = 0; i < count; ++i) {
-      ASSERT_EQ(formatHexPairs(digests[i].data(), digests[i].size()), all.expected[i])
-          << all.views[i].size() << " bytes in a batch of " << count;
+  // The whole batch, and runs shorter than the lanes' minimum; by the chosen road and always in
+  // the lanes of the level.
+  for (bool inLanes : {false, true}) {
+    for (std::size_t count : {all.views.size(), kSha256LaneBatchMinimum - 1, std::size_t{1}}) {
+      std::vector<Sha256Digest> digests(count);
+      const std::span<const std::string_view> batch(all.views.data(), count);
+      if (inLanes) {
+        sha256MessagesInLanes(batch, digests, GetParam());
+      } else {
+        sha256Messages(batch, digests, GetParam());
+      }
+      for (std::size_t i = 0; i < count; ++i) {
+        ASSERT_EQ(formatHexPairs(digests[i].data(), digests[i].size()), all.expected[i])
+            << all.views[i].size() << " bytes in a batch of " << count
+            << (inLanes ? " in lanes" : "");
+      }
     }
   }
 }
