@@ -8,6 +8,7 @@
 
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "digest/chunk_digests.h"
@@ -218,6 +219,28 @@ TEST(ChunkDigestsTest, WantedKindsOfEveryMessage) {
         }
       }
     }
+  }
+}
+
+// A big file's MD5 runs on a thread of its own beside the other digests: each kind fed from its
+// own thread gives the same digests.
+TEST(ChunkDigestsTest, EachKindFromAThreadOfItsOwn) {
+  const Known& known = kKnown[std::size(kKnown) - 1];
+  ChunkDigests digests;
+  digests.begin({DigestKind::md5, DigestKind::sha1, DigestKind::sha256});
+  std::vector<std::thread> feeders;
+  for (DigestKind kind : kEveryDigestKind) {
+    feeders.emplace_back([&digests, &known, kind] {
+      const std::string_view bytes = knownMessage(known);
+      for (std::size_t at = 0; at < bytes.size(); at += 65536) {
+        const std::string_view piece = bytes.substr(at, 65536);
+        digests.update(kind, piece.data(), piece.size());
+      }
+    });
+  }
+  for (std::thread& feeder : feeders) feeder.join();
+  for (DigestKind kind : kEveryDigestKind) {
+    EXPECT_EQ(hexOf(digests.finish(kind)), known.of(kind)) << digestName(kind);
   }
 }
 
