@@ -101,12 +101,12 @@ void BM_Sha256ProviderSingleStream(benchmark::State& state) {
 void BM_Sha256ShaExtensionsLane(benchmark::State& state) {
   if (!processorHasShaExtensions()) return state.SkipWithError("no SHA instructions");
   const Batch& messages = sizedBatch(state.range(0));
+  std::vector<std::uint32_t> words(kMaxLaneWords * kLaneStride, 0x01234567);
   for (auto _ : state) {
     for (std::string_view message : messages.views) {
       // The kernel alone on the whole blocks: what an own single stream could reach at best.
-      std::uint32_t words[8 * kLaneStride] = {};
       const auto* data = reinterpret_cast<const unsigned char*>(message.data());
-      sha256ShaExtensionsLane(words, &data, message.size() / 64);
+      sha256ShaExtensionsLane(words.data(), &data, message.size() / 64);
       benchmark::DoNotOptimize(words[0]);
     }
   }
