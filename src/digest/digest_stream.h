@@ -47,6 +47,8 @@ class DigestStream {
   DigestStream& operator=(DigestStream&&) noexcept;
 
   DigestKind kind() const { return kind_; }
+  // False once a step failed (or after finish): the message can no longer give a digest.
+  bool good() const { return good_; }
   // Starts a new message, whatever came before.
   void begin();
   // Takes in `length` bytes at `data`.

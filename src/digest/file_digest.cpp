@@ -23,7 +23,8 @@ std::uint8_t* chunkBuffer(std::size_t size) {
 }
 
 // Hands every chunk that `readChunk` gives to the stream until it gives none; false when a read
-// fails. `readChunk(size)` returns the bytes read (none at the end) or nothing on failure.
+// or the stream fails, which ends the reading at once. `readChunk(size)` returns the bytes read
+// (none at the end) or nothing on failure.
 template <typename ReadChunk>
 bool hashChunks(ReadChunk readChunk, std::int64_t length, DigestStream& stream,
                 ProgressBar* progressBar, std::int32_t chunkSize) {
@@ -35,6 +36,7 @@ bool hashChunks(ReadChunk readChunk, std::int64_t length, DigestStream& stream,
     if (!chunk) return false;
     if (chunk->second == 0) return true;
     stream.update(chunk->first, chunk->second);
+    if (!stream.good()) return false;
     bytesHashed += static_cast<std::int64_t>(chunk->second);
     if (progressBar != nullptr) progressBar->setPosition(truncatedPercent(bytesHashed, length));
   }

@@ -103,13 +103,18 @@ TEST(DigestFileTest, BackendFailuresGiveTheEmptyTextAndReleaseEverything) {
   using Fail = FailingBackend::Fail;
   for (Fail fail : {Fail::None, Fail::Open, Fail::SecondUpdate, Fail::Finish}) {
     FailingBackend backend(fail);
-    const Text digest = digestFileWithProvider(path, kCalgMd5, nullptr, 10, backend);
+    RecordingBar bar;
+    const Text digest = digestFileWithProvider(path, kCalgMd5, &bar, 10, backend);
     if (fail == Fail::None) {
       EXPECT_EQ(digest.size(), 32u);
     } else {
       EXPECT_EQ(digest, "") << static_cast<int>(fail);
     }
     EXPECT_EQ(backend.openDigests, 0) << static_cast<int>(fail);
+    // A refused chunk ends the reading: nothing more is read or shown.
+    if (fail == Fail::SecondUpdate) {
+      EXPECT_EQ(bar.positions, std::vector<std::int32_t>{10});
+    }
   }
 }
 
