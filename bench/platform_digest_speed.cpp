@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "digest/crypto_provider.h"
+#include "digest/digest_kind.h"
 #include "digest/file_digest.h"
 #include "digest/hex_pairs.h"
 #include "digest/md5_state.h"

@@ -4,11 +4,9 @@
 #include <memory>
 #include <optional>
 #include <utility>
-#include <vector>
 
 #include "base/percent.h"
 #include "base/read_only_file.h"
-#include "digest/hex_pairs.h"
 
 namespace tessvar {
 namespace {
@@ -24,11 +22,12 @@ std::uint8_t* chunkBuffer(std::size_t size) {
   return buffer.get();
 }
 
-// Hands every chunk that `readChunk` gives to the hash object until it gives none; false when
-// a read or a hash update fails. `readChunk(buffer, size)` returns the count read or nothing.
+// Hands every chunk that `readChunk` gives to the stream until it gives none; false when a read
+// or the stream fails, which ends the reading at once. `readChunk(size)` returns the bytes read
+// (none at the end) or nothing on failure.
 template <typename ReadChunk>
-bool hashChunks(ReadChunk readChunk, std::int64_t length, CryptoProvider& provider,
-                CryptoProvider::Handle hash, ProgressBar* progressBar, std::int32_t chunkSize) {
+bool hashChunks(ReadChunk readChunk, std::int64_t length, DigestStream& stream,
+                ProgressBar* progressBar, std::int32_t chunkSize) {
   if (chunkSize <= 0) return true;
   std::int64_t bytesHashed = 0;
   for (;;) {
@@ -36,17 +35,16 @@ bool hashChunks(ReadChunk readChunk, std::int64_t length, CryptoProvider& provid
         readChunk(static_cast<std::size_t>(chunkSize));
     if (!chunk) return false;
     if (chunk->second == 0) return true;
-    if (!provider.hashData(hash, chunk->first, static_cast<std::uint32_t>(chunk->second))) {
-      return false;
-    }
+    stream.update(chunk->first, chunk->second);
+    if (!stream.good()) return false;
     bytesHashed += static_cast<std::int64_t>(chunk->second);
     if (progressBar != nullptr) progressBar->setPosition(truncatedPercent(bytesHashed, length));
   }
 }
 
-// Hashes the whole file; false when it cannot be opened, read or hashed to its end.
-bool hashWholeFile(const Text& filePath, CryptoProvider& provider, CryptoProvider::Handle hash,
-                   ProgressBar* progressBar, std::int32_t chunkSize) {
+// Hashes the whole file; false when it cannot be opened or read to its end.
+bool hashWholeFile(const Text& filePath, DigestStream& stream, ProgressBar* progressBar,
+                   std::int32_t chunkSize) {
   ReadOnlyFile file(filePath);
   if (!file.isOpen()) return false;
   // The length only scales the progress, so it is taken only when there is a bar to move.
@@ -58,50 +56,35 @@ bool hashWholeFile(const Text& filePath, CryptoProvider& provider, CryptoProvide
     if (!got) return std::nullopt;
     return std::make_pair(static_cast<const std::uint8_t*>(buffer), *got);
   };
-  return hashChunks(readChunk, length, provider, hash, progressBar, chunkSize);
+  return hashChunks(readChunk, length, stream, progressBar, chunkSize);
 }
 
-// The digest value of the hash object, or the empty text.
-Text readDigest(CryptoProvider& provider, CryptoProvider::Handle hash) {
-  std::uint32_t hashSize = 0;
-  provider.getHashSize(hash, &hashSize);
-  if (hashSize == 0) return Text();
-  std::vector<std::uint8_t> digest(hashSize, 0);
-  if (!provider.getHashValue(hash, digest.data(), &hashSize)) return Text();
-  return formatHexPairs(digest.data(), std::min<std::size_t>(hashSize, digest.size()));
-}
-
-// Acquires the provider and a hash object, lets `hashAll` feed it, and reads the digest out;
-// the empty text when any step fails. Every handle is released on every road out.
+// Begins a stream of the algorithm's kind, lets `hashAll` feed it and reads the digest out; the
+// empty text when the algorithm is unknown or any step fails. The stream, and with it every
+// handle of the backend, is released on every road out.
 template <typename HashAll>
-Text digestWithProvider(std::uint32_t algorithm, CryptoProvider& provider, HashAll hashAll) {
-  CryptoProvider::Handle context = 0;
-  if (!provider.acquireContext(&context)) return Text();
-  CryptoProvider::Handle hash = 0;
-  if (!provider.createHash(context, algorithm, &hash)) {
-    provider.releaseContext(context);
-    return Text();
-  }
-  Text result;
-  if (hashAll(hash)) result = readDigest(provider, hash);
-  provider.destroyHash(hash);
-  provider.releaseContext(context);
-  return result;
+Text digestWithBackend(std::uint32_t algorithm, DigestBackend& backend, HashAll hashAll) {
+  const std::optional<DigestKind> kind = digestKindOfAlgorithm(algorithm);
+  if (!kind) return Text();
+  DigestStream stream(*kind, backend);
+  if (!hashAll(stream)) return Text();
+  const std::optional<DigestBytes> digest = stream.finish();
+  return digest ? digest->hex() : Text();
 }
 
 }  // namespace
 
 Text digestFileWithProvider(const Text& filePath, std::uint32_t algorithm, ProgressBar* progressBar,
-                            std::int32_t chunkSize, CryptoProvider& provider) {
-  return digestWithProvider(algorithm, provider, [&](CryptoProvider::Handle hash) {
-    return hashWholeFile(filePath, provider, hash, progressBar, chunkSize);
+                            std::int32_t chunkSize, DigestBackend& backend) {
+  return digestWithBackend(algorithm, backend, [&](DigestStream& stream) {
+    return hashWholeFile(filePath, stream, progressBar, chunkSize);
   });
 }
 
 Text digestBytesWithProvider(std::string_view bytes, std::uint32_t algorithm,
                              ProgressBar* progressBar, std::int32_t chunkSize,
-                             CryptoProvider& provider) {
-  return digestWithProvider(algorithm, provider, [&](CryptoProvider::Handle hash) {
+                             DigestBackend& backend) {
+  return digestWithBackend(algorithm, backend, [&](DigestStream& stream) {
     std::size_t position = 0;
     const auto readChunk =
         [&](std::size_t size) -> std::optional<std::pair<const std::uint8_t*, std::size_t>> {
@@ -110,8 +93,8 @@ Text digestBytesWithProvider(std::string_view bytes, std::uint32_t algorithm,
       position += take;
       return std::make_pair(data, take);
     };
-    return hashChunks(readChunk, static_cast<std::int64_t>(bytes.size()), provider, hash,
-                      progressBar, chunkSize);
+    return hashChunks(readChunk, static_cast<std::int64_t>(bytes.size()), stream, progressBar,
+                      chunkSize);
   });
 }
 

@@ -6,7 +6,8 @@
 
 #include "base/progress_bar.h"
 #include "base/text.h"
-#include "digest/crypto_provider.h"
+#include "digest/digest_kind.h"
+#include "digest/digest_stream.h"
 
 namespace tessvar {
 
@@ -14,12 +15,12 @@ inline constexpr std::int32_t kProviderChunkSize = 4194304;  // 4 MiB
 
 // The digest of the whole file at `filePath` as lowercase hexadecimal text, read in chunks of
 // `chunkSize` bytes; `progressBar`, when given, receives the percentage read after every chunk.
-// The empty text when the provider fails or the file cannot be opened or read to its end: no
-// digest of part of a file is ever returned. Any thread.
+// The empty text when `algorithm` names no known digest, the backend fails, or the file cannot
+// be opened or read to its end: no digest of part of a file is ever returned. Any thread.
 Text digestFileWithProvider(const Text& filePath, std::uint32_t algorithm = kCalgMd5,
                             ProgressBar* progressBar = nullptr,
                             std::int32_t chunkSize = kProviderChunkSize,
-                            CryptoProvider& provider = systemCryptoProvider());
+                            DigestBackend& backend = systemDigestBackend());
 
 // The digest of `bytes`, the whole content of a file that is already in memory, through the
 // provider, with the same chunks and progress that digestFileWithProvider gives for a file of
@@ -27,6 +28,6 @@ Text digestFileWithProvider(const Text& filePath, std::uint32_t algorithm = kCal
 Text digestBytesWithProvider(std::string_view bytes, std::uint32_t algorithm = kCalgMd5,
                              ProgressBar* progressBar = nullptr,
                              std::int32_t chunkSize = kProviderChunkSize,
-                             CryptoProvider& provider = systemCryptoProvider());
+                             DigestBackend& backend = systemDigestBackend());
 
 }  // namespace tessvar

@@ -29,7 +29,7 @@ class LaneRunner {
         digestSize_(algorithm.stateWords * 4),
         order_(messages.size()),
         lanes_(algorithm.vector.empty() ? 1 : algorithm.vector.back().width),
-        state_(5 * kLaneStride, 0) {
+        state_(kMaxLaneWords * kLaneStride, 0) {
     // Longest first, so that lanes run out of work at about the same time.
     std::iota(order_.begin(), order_.end(), std::size_t{0});
     std::stable_sort(order_.begin(), order_.end(), [&](std::size_t left, std::size_t right) {

@@ -14,11 +14,11 @@ namespace tessvar {
 
 // What the manager needs to know of a Merkle-Damgard hash with 64-byte blocks and 32-bit words.
 struct LaneAlgorithm {
-  std::size_t stateWords;                     // chaining words, also the digest's words
-  std::array<std::uint32_t, 5> initialState;  // the first stateWords are used
-  bool bigEndian;                             // of the length field and of the digest's words
-  LaneKernel scalar;                          // width 1
-  std::span<const LaneKernel> vector;         // narrowest first; may be empty
+  std::size_t stateWords;                                 // chaining words, also the digest's words
+  std::array<std::uint32_t, kMaxLaneWords> initialState;  // the first stateWords are used
+  bool bigEndian;                      // of the length field and of the digest's words
+  LaneKernel scalar;                   // width 1
+  std::span<const LaneKernel> vector;  // narrowest first; may be empty
   std::size_t scalarAtMost;  // once no message waits, this many busy lanes or fewer go scalar
 };
 

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "digest/crypto_provider.h"
+#include "digest/digest_stream.h"
 #include "digest/lane_jobs.h"
+#include "digest/sha256_constants.h"
 
 namespace tessvar {
 namespace {
@@ -15,24 +16,17 @@ namespace {
 constexpr std::size_t kScalarAtMost = 2;
 constexpr std::size_t kShaExtensionsAtMost = 5;
 
-std::span<const LaneKernel> md5Kernels(SimdLevel level) {
-  switch (std::min(level, processorSimdLevel())) {
-    case SimdLevel::avx512:
-      return md5Avx512Kernels();
-    case SimdLevel::avx2:
-      return md5Avx2Kernels();
-    case SimdLevel::scalar:
-      break;
-  }
-  return {};
-}
+struct KernelFamily {
+  std::span<const LaneKernel> (*avx2)();
+  std::span<const LaneKernel> (*avx512)();
+};
 
-std::span<const LaneKernel> sha1Kernels(SimdLevel level) {
+std::span<const LaneKernel> kernelsAt(SimdLevel level, KernelFamily family) {
   switch (std::min(level, processorSimdLevel())) {
     case SimdLevel::avx512:
-      return sha1Avx512Kernels();
+      return family.avx512();
     case SimdLevel::avx2:
-      return sha1Avx2Kernels();
+      return family.avx2();
     case SimdLevel::scalar:
       break;
   }
@@ -45,24 +39,62 @@ void requireSameSize(std::size_t messages, std::size_t digests) {
   }
 }
 
-// SHA-1 of one message through the provider; false when the provider fails.
-bool providerSha1(std::string_view message, Sha1Digest& digest) {
-  CryptoProvider& provider = systemCryptoProvider();
-  CryptoProvider::Handle context = 0;
-  if (!provider.acquireContext(&context)) return false;
-  CryptoProvider::Handle hash = 0;
-  bool done = provider.createHash(context, kCalgSha1, &hash);
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(message.data());
-  constexpr std::size_t kPiece = std::size_t{1} << 30;
-  for (std::size_t at = 0; done && at < message.size(); at += kPiece) {
-    const std::size_t take = std::min(kPiece, message.size() - at);
-    done = provider.hashData(hash, bytes + at, static_cast<std::uint32_t>(take));
+// Every message through one stream of the system provider, one after another; false when the
+// provider fails.
+template <typename Digest>
+bool providerDigests(DigestKind kind, std::span<const std::string_view> messages,
+                     std::span<Digest> digests) {
+  if (messages.empty()) return true;
+  DigestStream stream(kind);
+  for (std::size_t i = 0; i < messages.size(); ++i) {
+    if (i != 0) stream.begin();
+    stream.update(messages[i]);
+    const std::optional<DigestBytes> digest = stream.finish();
+    if (!digest || digest->size() != digests[i].size()) return false;
+    std::copy(digest->bytes().begin(), digest->bytes().end(), digests[i].begin());
   }
-  std::uint32_t length = digest.size();
-  if (done) done = provider.getHashValue(hash, digest.data(), &length) && length == digest.size();
-  if (hash != 0) provider.destroyHash(hash);
-  provider.releaseContext(context);
-  return done;
+  return true;
+}
+
+// SHA-1 and SHA-256 share their road: the provider's single stream (SHA-NI where the processor
+// has it) for short batches and at the scalar level, lanes otherwise; their own block functions
+// stand in for a provider that fails.
+template <typename Digest>
+void shaMessages(DigestKind kind, const LaneAlgorithm& lanes, std::size_t laneBatchMinimum,
+                 std::span<const std::string_view> messages, std::span<Digest> digests) {
+  if (lanes.vector.empty() || messages.size() < laneBatchMinimum) {
+    if (providerDigests(kind, messages, digests)) return;
+  }
+  hashInLanes(lanes, messages, reinterpret_cast<unsigned char*>(digests.data()));
+}
+
+bool shaExtensionsAt(SimdLevel level) {
+  return processorHasShaExtensions() && level > SimdLevel::scalar;
+}
+
+// A 16-lane AVX-512 step costs about seven SHA-256 blocks with the SHA instructions.
+constexpr std::size_t kSha256ShaExtensionsAtMost = 6;
+
+LaneAlgorithm sha256Lanes(SimdLevel level) {
+  const bool shaExtensions = shaExtensionsAt(level);
+  LaneAlgorithm sha256{8,
+                       {},
+                       true,
+                       {1, shaExtensions ? sha256ShaExtensionsLane : sha256ScalarLane},
+                       kernelsAt(level, {sha256Avx2Kernels, sha256Avx512Kernels}),
+                       shaExtensions ? kSha256ShaExtensionsAtMost : kScalarAtMost};
+  std::copy(std::begin(kSha256InitialState), std::end(kSha256InitialState),
+            sha256.initialState.begin());
+  static_assert(sizeof(Sha256Digest) == 32);
+  return sha256;
+}
+
+template <typename Digest>
+std::vector<DigestBytes> asDigestBytes(DigestKind kind, const std::vector<Digest>& digests) {
+  std::vector<DigestBytes> out;
+  out.reserve(digests.size());
+  for (const Digest& digest : digests) out.emplace_back(kind, digest);
+  return out;
 }
 
 }  // namespace
@@ -71,10 +103,10 @@ void md5Messages(std::span<const std::string_view> messages, std::span<Md5Digest
                  SimdLevel level) {
   requireSameSize(messages.size(), digests.size());
   const LaneAlgorithm md5{4,
-                          {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476, 0},
+                          {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476},
                           false,
                           {1, md5ScalarLane},
-                          md5Kernels(level),
+                          kernelsAt(level, {md5Avx2Kernels, md5Avx512Kernels}),
                           kScalarAtMost};
   static_assert(sizeof(Md5Digest) == 16);
   hashInLanes(md5, messages, reinterpret_cast<unsigned char*>(digests.data()));
@@ -83,21 +115,55 @@ void md5Messages(std::span<const std::string_view> messages, std::span<Md5Digest
 void sha1Messages(std::span<const std::string_view> messages, std::span<Sha1Digest> digests,
                   SimdLevel level) {
   requireSameSize(messages.size(), digests.size());
-  const std::span<const LaneKernel> kernels = sha1Kernels(level);
-  if (kernels.empty() || messages.size() < kSha1LaneBatchMinimum) {
-    bool providerDone = true;
-    for (std::size_t i = 0; providerDone && i < messages.size(); ++i) {
-      providerDone = providerSha1(messages[i], digests[i]);
-    }
-    if (providerDone) return;
-    // The own block functions stand in for a provider that failed.
-  }
-  const bool shaExtensions = processorHasShaExtensions() && level > SimdLevel::scalar;
-  const LaneAlgorithm sha1{5,       {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476, 0xc3d2e1f0},
-                           true,    {1, shaExtensions ? sha1ShaExtensionsLane : sha1ScalarLane},
-                           kernels, shaExtensions ? kShaExtensionsAtMost : kScalarAtMost};
+  const bool shaExtensions = shaExtensionsAt(level);
+  const LaneAlgorithm sha1{5,
+                           {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476, 0xc3d2e1f0},
+                           true,
+                           {1, shaExtensions ? sha1ShaExtensionsLane : sha1ScalarLane},
+                           kernelsAt(level, {sha1Avx2Kernels, sha1Avx512Kernels}),
+                           shaExtensions ? kShaExtensionsAtMost : kScalarAtMost};
   static_assert(sizeof(Sha1Digest) == 20);
-  hashInLanes(sha1, messages, reinterpret_cast<unsigned char*>(digests.data()));
+  shaMessages(DigestKind::sha1, sha1, kSha1LaneBatchMinimum, messages, digests);
+}
+
+void sha256Messages(std::span<const std::string_view> messages, std::span<Sha256Digest> digests,
+                    SimdLevel level) {
+  requireSameSize(messages.size(), digests.size());
+  LaneAlgorithm sha256 = sha256Lanes(level);
+  // Measured per core: the SHA-NI stream 1.35 GB/s, the AVX2 kernels about 1 GB/s, the AVX-512
+  // ones 3.2 GB/s; without the SHA instructions the stream is far slower than any lanes.
+  if (std::min(level, processorSimdLevel()) == SimdLevel::avx2 && processorHasShaExtensions()) {
+    sha256.vector = {};
+  }
+  shaMessages(DigestKind::sha256, sha256, kSha256LaneBatchMinimum, messages, digests);
+}
+
+void sha256MessagesInLanes(std::span<const std::string_view> messages,
+                           std::span<Sha256Digest> digests, SimdLevel level) {
+  requireSameSize(messages.size(), digests.size());
+  hashInLanes(sha256Lanes(level), messages, reinterpret_cast<unsigned char*>(digests.data()));
+}
+
+MessageDigestLists digestMessages(std::span<const std::string_view> messages, DigestKindSet wanted,
+                                  SimdLevel level) {
+  MessageDigestLists lists;
+  if (wanted.has(DigestKind::md5)) {
+    std::vector<Md5Digest> digests(messages.size());
+    md5Messages(messages, digests, level);
+    lists[static_cast<std::size_t>(DigestKind::md5)] = asDigestBytes(DigestKind::md5, digests);
+  }
+  if (wanted.has(DigestKind::sha1)) {
+    std::vector<Sha1Digest> digests(messages.size());
+    sha1Messages(messages, digests, level);
+    lists[static_cast<std::size_t>(DigestKind::sha1)] = asDigestBytes(DigestKind::sha1, digests);
+  }
+  if (wanted.has(DigestKind::sha256)) {
+    std::vector<Sha256Digest> digests(messages.size());
+    sha256Messages(messages, digests, level);
+    lists[static_cast<std::size_t>(DigestKind::sha256)] =
+        asDigestBytes(DigestKind::sha256, digests);
+  }
+  return lists;
 }
 
 }  // namespace tessvar

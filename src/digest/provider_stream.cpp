@@ -1,46 +1,40 @@
 #include "digest/provider_stream.h"
 
-#include <algorithm>
-#include <limits>
-#include <vector>
-
-#include "digest/hex_pairs.h"
+#include <optional>
 
 namespace tessvar {
 
-ProviderSession::ProviderSession(CryptoProvider& provider)
-    : provider_(provider), valid_(provider.acquireContext(&context_)) {}
+ProviderSession::ProviderSession(DigestBackend& backend) : backend_(backend) {}
 
-ProviderSession::~ProviderSession() {
-  if (valid_) provider_.releaseContext(context_);
-}
+ProviderSession::~ProviderSession() = default;
 
-ProviderStream::ProviderStream(const ProviderSession& session, std::uint32_t algorithm)
-    : provider_(session.provider()),
-      good_(session.valid() && provider_.createHash(session.context(), algorithm, &hash_)) {}
-
-ProviderStream::~ProviderStream() {
-  if (hash_ != 0) provider_.destroyHash(hash_);
-}
-
-void ProviderStream::update(const std::uint8_t* data, std::size_t length) {
-  constexpr std::size_t kMaxPiece = std::numeric_limits<std::uint32_t>::max();
-  while (good_ && length > 0) {
-    const std::size_t piece = std::min(length, kMaxPiece);
-    good_ = provider_.hashData(hash_, data, static_cast<std::uint32_t>(piece));
-    data += piece;
-    length -= piece;
+ProviderStream::ProviderStream(ProviderSession& session, std::uint32_t algorithm)
+    : session_(session) {
+  const std::optional<DigestKind> kind = digestKindOfAlgorithm(algorithm);
+  if (!kind) return;
+  std::unique_ptr<DigestStream>& kept = session.kept_[static_cast<std::size_t>(*kind)];
+  if (kept != nullptr) {
+    stream_ = std::move(kept);
+    stream_->begin();
+  } else {
+    stream_ = std::make_unique<DigestStream>(*kind, session.backend());
   }
 }
 
+ProviderStream::~ProviderStream() {
+  if (stream_ == nullptr) return;
+  std::unique_ptr<DigestStream>& kept = session_.kept_[static_cast<std::size_t>(stream_->kind())];
+  if (kept == nullptr) kept = std::move(stream_);
+}
+
+void ProviderStream::update(const std::uint8_t* data, std::size_t length) {
+  if (stream_ != nullptr) stream_->update(data, length);
+}
+
 Text ProviderStream::finish() {
-  if (!good_) return Text();
-  std::uint32_t size = 0;
-  if (!provider_.getHashSize(hash_, &size) || size == 0) return Text();
-  std::vector<std::uint8_t> digest(size, 0);
-  if (!provider_.getHashValue(hash_, digest.data(), &size)) return Text();
-  good_ = false;
-  return formatHexPairs(digest.data(), std::min<std::size_t>(size, digest.size()));
+  if (stream_ == nullptr) return Text();
+  const std::optional<DigestBytes> digest = stream_->finish();
+  return digest ? digest->hex() : Text();
 }
 
 }  // namespace tessvar

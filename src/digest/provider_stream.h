@@ -1,52 +1,52 @@
 #pragma once
-// A provider digest fed in pieces by whoever reads the file, with one provider context kept
-// for many digests.
+// A provider digest fed in pieces by whoever reads the file, as hexadecimal text; a session
+// keeps one digest stream of each kind for many files.
 
+#include <array>
 #include <cstdint>
+#include <memory>
 
 #include "base/text.h"
-#include "digest/crypto_provider.h"
+#include "digest/digest_kind.h"
+#include "digest/digest_stream.h"
 
 namespace tessvar {
 
-// A provider context held for the life of the object; invalid when it cannot be acquired.
-// Used by one thread at a time.
+// Lends its streams to one ProviderStream per kind at a time, so that the backend's context
+// is set up once for many files. Used by one thread at a time.
 class ProviderSession {
  public:
-  explicit ProviderSession(CryptoProvider& provider = systemCryptoProvider());
+  explicit ProviderSession(DigestBackend& backend = systemDigestBackend());
   ~ProviderSession();
   ProviderSession(const ProviderSession&) = delete;
   ProviderSession& operator=(const ProviderSession&) = delete;
 
-  bool valid() const { return valid_; }
-  CryptoProvider& provider() const { return provider_; }
-  CryptoProvider::Handle context() const { return context_; }
+  DigestBackend& backend() const { return backend_; }
 
  private:
-  CryptoProvider& provider_;
-  CryptoProvider::Handle context_ = 0;
-  bool valid_ = false;
+  friend class ProviderStream;
+  DigestBackend& backend_;
+  std::array<std::unique_ptr<DigestStream>, kDigestKindCount> kept_;
 };
 
-// One digest of `algorithm`: any number of updates, then finish. A failed step makes finish
-// give the empty text, so no digest of part of the data is ever given. Used by one thread at
-// a time.
+// One digest of the provider algorithm `algorithm`: any number of updates, then finish. A
+// failed step, or an algorithm of no known kind, makes finish give the empty text, so no digest
+// of part of the data is ever given. Used by one thread at a time.
 class ProviderStream {
  public:
-  ProviderStream(const ProviderSession& session, std::uint32_t algorithm);
+  ProviderStream(ProviderSession& session, std::uint32_t algorithm);
   ~ProviderStream();
   ProviderStream(const ProviderStream&) = delete;
   ProviderStream& operator=(const ProviderStream&) = delete;
 
-  // Hands `length` bytes to the hash object.
+  // Hands `length` bytes to the digest.
   void update(const std::uint8_t* data, std::size_t length);
   // The digest as lowercase hexadecimal text, or the empty text after any failure.
   Text finish();
 
  private:
-  CryptoProvider& provider_;
-  CryptoProvider::Handle hash_ = 0;
-  bool good_ = false;
+  ProviderSession& session_;
+  std::unique_ptr<DigestStream> stream_;  // the session's, given back when done
 };
 
 }  // namespace tessvar

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "digest/md5_context.h"
+#include "failing_backend.h"
 #include "support/temp_dir.h"
 
 namespace tessvar {
@@ -95,68 +96,37 @@ TEST(DigestFileTest, FilesThatCannotBeReadGiveTheEmptyText) {
   EXPECT_TRUE(bar.positions.empty());
 }
 
-// Delegates to the system provider and fails the operation it is told to, counting handles.
-class FailingProvider : public CryptoProvider {
- public:
-  enum class Fail { None, Acquire, CreateHash, SecondHashData, HashSize, HashValue };
-  explicit FailingProvider(Fail fail) : fail_(fail) {}
-
-  bool acquireContext(Handle* provider) override {
-    if (fail_ == Fail::Acquire) return false;
-    ++openContexts;
-    return real_.acquireContext(provider);
-  }
-  bool createHash(Handle provider, std::uint32_t algorithm, Handle* hash) override {
-    if (fail_ == Fail::CreateHash) return false;
-    ++openHashes;
-    return real_.createHash(provider, algorithm, hash);
-  }
-  bool hashData(Handle hash, const std::uint8_t* data, std::uint32_t length) override {
-    if (fail_ == Fail::SecondHashData && ++hashDataCalls == 2) return false;
-    return real_.hashData(hash, data, length);
-  }
-  bool getHashSize(Handle hash, std::uint32_t* size) override {
-    if (fail_ == Fail::HashSize) return false;
-    return real_.getHashSize(hash, size);
-  }
-  bool getHashValue(Handle hash, std::uint8_t* buffer, std::uint32_t* length) override {
-    if (fail_ == Fail::HashValue) return false;
-    return real_.getHashValue(hash, buffer, length);
-  }
-  void destroyHash(Handle hash) override {
-    --openHashes;
-    real_.destroyHash(hash);
-  }
-  void releaseContext(Handle provider) override {
-    --openContexts;
-    real_.releaseContext(provider);
-  }
-
-  int openContexts = 0;
-  int openHashes = 0;
-  int hashDataCalls = 0;
-
- private:
-  Fail fail_;
-  CryptoProvider& real_ = systemCryptoProvider();
-};
-
-TEST(DigestFileTest, ProviderFailuresGiveTheEmptyTextAndReleaseEverything) {
+TEST(DigestFileTest, BackendFailuresGiveTheEmptyTextAndReleaseEverything) {
   TempDir dir;
   const std::string path = dir.writeFile("data", std::string(100, 'y'));
-  using Fail = FailingProvider::Fail;
-  for (Fail fail : {Fail::None, Fail::Acquire, Fail::CreateHash, Fail::SecondHashData,
-                    Fail::HashSize, Fail::HashValue}) {
-    FailingProvider provider(fail);
-    const Text digest = digestFileWithProvider(path, kCalgMd5, nullptr, 10, provider);
+  using testing_support::FailingBackend;
+  using Fail = FailingBackend::Fail;
+  for (Fail fail : {Fail::None, Fail::Open, Fail::SecondUpdate, Fail::Finish}) {
+    FailingBackend backend(fail);
+    RecordingBar bar;
+    const Text digest = digestFileWithProvider(path, kCalgMd5, &bar, 10, backend);
     if (fail == Fail::None) {
       EXPECT_EQ(digest.size(), 32u);
     } else {
       EXPECT_EQ(digest, "") << static_cast<int>(fail);
     }
-    EXPECT_EQ(provider.openContexts, 0) << static_cast<int>(fail);
-    EXPECT_EQ(provider.openHashes, 0) << static_cast<int>(fail);
+    EXPECT_EQ(backend.openDigests, 0) << static_cast<int>(fail);
+    // A refused chunk ends the reading: nothing more is read or shown.
+    if (fail == Fail::SecondUpdate) {
+      EXPECT_EQ(bar.positions, std::vector<std::int32_t>{10});
+    }
   }
+}
+
+TEST(DigestFileTest, Sha256AndUnknownAlgorithms) {
+  TempDir dir;
+  const std::string path = dir.writeFile("abc", "abc");
+  EXPECT_EQ(digestFileWithProvider(path, kCalgSha256, nullptr, 2),
+            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(digestBytesWithProvider("abc", kCalgSha256),
+            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  // CALG_SHA_512 is no kind this program knows.
+  EXPECT_EQ(digestFileWithProvider(path, 0x800e), "");
 }
 
 TEST(DigestFileTest, EmptyFileGivesTheEmptyMessageDigest) {

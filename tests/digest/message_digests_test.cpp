@@ -1,5 +1,5 @@
-// The lane digests against the single-stream ones (Md5Context, the provider's SHA-1) at every
-// vector level this processor runs, on batches whose messages end at different times.
+// The lane digests against the single-stream ones (Md5Context, the provider's SHA-1 and SHA-256) at
+// every vector level this processor runs, on batches whose messages end at different times.
 
 #include "digest/message_digests.h"
 
@@ -38,7 +38,7 @@ class MessageDigestsTest : public ::testing::TestWithParam<SimdLevel> {
     if (GetParam() > processorSimdLevel()) GTEST_SKIP() << "the processor lacks this level";
   }
 
-  // Both digests of every message against the references, in one batch each.
+  // Every digest of every message against the references, in one batch each.
   void expectBothDigests(const std::vector<std::string>& owned) {
     std::vector<std::string_view> messages(owned.begin(), owned.end());
     expectBothDigests(messages);
@@ -47,14 +47,19 @@ class MessageDigestsTest : public ::testing::TestWithParam<SimdLevel> {
   void expectBothDigests(const std::vector<std::string_view>& messages) {
     std::vector<Md5Digest> md5(messages.size());
     std::vector<Sha1Digest> sha1(messages.size());
+    std::vector<Sha256Digest> sha256(messages.size());
     md5Messages(messages, md5, GetParam());
     sha1Messages(messages, sha1, GetParam());
+    sha256Messages(messages, sha256, GetParam());
     for (std::size_t i = 0; i < messages.size(); ++i) {
       ASSERT_EQ(formatHexPairs(md5[i].data(), md5[i].size()), md5Reference(messages[i]))
           << "MD5 of message " << i << ", " << messages[i].size() << " bytes";
       ASSERT_EQ(formatHexPairs(sha1[i].data(), sha1[i].size()),
                 digestBytesWithProvider(messages[i], kCalgSha1))
           << "SHA-1 of message " << i << ", " << messages[i].size() << " bytes";
+      ASSERT_EQ(formatHexPairs(sha256[i].data(), sha256[i].size()),
+                digestBytesWithProvider(messages[i], kCalgSha256))
+          << "SHA-256 of message " << i << ", " << messages[i].size() << " bytes";
     }
   }
 };
@@ -113,8 +118,10 @@ TEST_P(MessageDigestsTest, MismatchedSpansAreRefused) {
   const std::vector<std::string_view> messages{"a", "b"};
   std::vector<Md5Digest> md5(1);
   std::vector<Sha1Digest> sha1(3);
+  std::vector<Sha256Digest> sha256(0);
   EXPECT_THROW(md5Messages(messages, md5, GetParam()), std::invalid_argument);
   EXPECT_THROW(sha1Messages(messages, sha1, GetParam()), std::invalid_argument);
+  EXPECT_THROW(sha256Messages(messages, sha256, GetParam()), std::invalid_argument);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, MessageDigestsTest,
@@ -129,25 +136,33 @@ TEST(LaneKernelTest, EveryKernelAgreesWithThePortableOne) {
     LaneKernelFunction portable;
     std::vector<LaneKernel> kernels;
   };
-  std::vector<Family> families{{"MD5", 4, md5ScalarLane, {}}, {"SHA-1", 5, sha1ScalarLane, {}}};
+  std::vector<Family> families{{"MD5", 4, md5ScalarLane, {}},
+                               {"SHA-1", 5, sha1ScalarLane, {}},
+                               {"SHA-256", 8, sha256ScalarLane, {}}};
+  const auto add = [](Family& family, std::span<const LaneKernel> kernels) {
+    family.kernels.insert(family.kernels.end(), kernels.begin(), kernels.end());
+  };
   if (processorSimdLevel() >= SimdLevel::avx2) {
-    families[0].kernels.assign(md5Avx2Kernels().begin(), md5Avx2Kernels().end());
-    families[1].kernels.assign(sha1Avx2Kernels().begin(), sha1Avx2Kernels().end());
+    add(families[0], md5Avx2Kernels());
+    add(families[1], sha1Avx2Kernels());
+    add(families[2], sha256Avx2Kernels());
   }
   if (processorSimdLevel() >= SimdLevel::avx512) {
-    families[0].kernels.insert(families[0].kernels.end(), md5Avx512Kernels().begin(),
-                               md5Avx512Kernels().end());
-    families[1].kernels.insert(families[1].kernels.end(), sha1Avx512Kernels().begin(),
-                               sha1Avx512Kernels().end());
+    add(families[0], md5Avx512Kernels());
+    add(families[1], sha1Avx512Kernels());
+    add(families[2], sha256Avx512Kernels());
   }
-  if (processorHasShaExtensions()) families[1].kernels.push_back({1, sha1ShaExtensionsLane});
+  if (processorHasShaExtensions()) {
+    families[1].kernels.push_back({1, sha1ShaExtensionsLane});
+    families[2].kernels.push_back({1, sha256ShaExtensionsLane});
+  }
   std::mt19937_64 random(3);
   constexpr std::size_t kBlocks = 3;
   for (const Family& family : families) {
     for (const LaneKernel& kernel : family.kernels) {
       std::vector<std::string> blocks;
       std::vector<const unsigned char*> data;
-      std::vector<std::uint32_t> state(5 * kLaneStride), expected;
+      std::vector<std::uint32_t> state(kMaxLaneWords * kLaneStride), expected;
       for (std::uint32_t& word : state) word = static_cast<std::uint32_t>(random());
       for (std::size_t lane = 0; lane < kernel.width; ++lane) {
         blocks.push_back(randomBytes(random, 64 * kBlocks));
