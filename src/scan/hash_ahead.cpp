@@ -92,9 +92,11 @@ std::int32_t HashAhead::workerCount(std::int32_t requested) {
   return static_cast<std::int32_t>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-HashAhead::HashAhead(const TextList& paths, std::int32_t workers)
+HashAhead::HashAhead(const TextList& paths, std::int32_t workers,
+                     std::unique_ptr<ReadingPolicy> policy)
     : paths_(paths),
       count_(paths.count()),
+      policy_(policy ? std::move(policy) : std::make_unique<ReadingPolicy>()),
       slots_(static_cast<std::size_t>(std::max(workers, 1) * kPathsAheadPerWorker)) {
   const auto threads = static_cast<std::size_t>(std::max(workers, 1));
   const std::size_t chunk = std::clamp(kAllChunks / (threads * 5), kSmallestChunk, kLargestChunk);
@@ -137,6 +139,7 @@ bool HashAhead::claim(std::int32_t& i, bool wait) {
   }
   if (cancelled_ || !available(1)) return false;
   i = nextToClaim_++;
+  policy_->expect(i);
   Slot& slot = slotOf(i);
   slot.index = i;
   slot.stage = Stage::Waiting;
@@ -209,20 +212,31 @@ void HashAhead::work(std::size_t chunkSize, bool mayUseSecondThread) {
   std::vector<FileFacts> runFacts;
   for (;;) {
     // A run of small files in list order, taken one by one while they come, to be read and
-    // hashed together; the first file that is not small ends the run and is read alone after it.
+    // hashed together; the first file that is not small, or lies on another device, ends the
+    // run and is read alone after it. Each is read in a turn of its device's readers.
     const DigestsWanted wanted{md5Wanted_.load(std::memory_order_relaxed),
                                sha1Wanted_.load(std::memory_order_relaxed)};
     const bool anyWanted = wanted.md5 || wanted.sha1;
     run.clear();
     runPaths.clear();
     runFacts.clear();
+    ReadingPolicy::Device device;
+    ReadingPolicy::Turn turn;
     std::int32_t alone = 0;
     PathResult aloneResult;
     std::int32_t i = 0;
-    while (run.size() < kSmallFileRun && claim(i, run.empty())) {
+    while (run.size() < (run.empty() ? kSmallFileRun : device.plan.runFiles) &&
+           claim(i, run.empty())) {
       PathResult result = publishFacts(i, lookAhead.factsOf(i), wanted);
       const bool small = result.facts.size <= kSmallFileSize;
-      if (result.scanned && anyWanted && small) {
+      if (result.scanned && anyWanted && small &&
+          (run.empty() || storageKeyOf(paths_.item(i), result.facts.state) == device.key)) {
+        if (run.empty()) {
+          device = policy_->deviceOf(paths_.item(i), result.facts.state);
+          turn = policy_->waitForTurn(device, i);
+        } else {
+          policy_->settle(i);
+        }
         run.push_back(i);
         runPaths.push_back(paths_.item(i));
         runFacts.push_back(result.facts);
@@ -233,14 +247,29 @@ void HashAhead::work(std::size_t chunkSize, bool mayUseSecondThread) {
       break;
     }
     if (run.empty() && alone == 0) return;
+    const bool aloneRead = alone != 0 && aloneResult.scanned && anyWanted;
+    // A file read alone on the run's device follows it in the same turn.
+    const bool keepTurn = aloneRead && turn.holds() &&
+                          storageKeyOf(paths_.item(alone), aloneResult.facts.state) == device.key;
     if (!run.empty()) {
-      std::vector<FileHash> hashed = smallFiles.hash(runPaths, runFacts, wanted, hasher);
+      // The lanes hash what was read while the device serves another thread.
+      std::vector<FileHash> hashed = smallFiles.hash(runPaths, runFacts, wanted, hasher, [&] {
+        if (!keepTurn) turn.release();
+      });
       publishHashes(run, hashed);
     }
     if (alone != 0) {
       FileHash hashed;
-      if (aloneResult.scanned && anyWanted)
+      if (!aloneRead || keepTurn) policy_->settle(alone);
+      if (aloneRead) {
+        if (!keepTurn) {
+          turn.release();
+          const Text& path = paths_.item(alone);
+          turn = policy_->waitForTurn(policy_->deviceOf(path, aloneResult.facts.state), alone);
+        }
         hashed = hashAlone(alone, aloneResult.facts, wanted, hasher);
+        turn.release();
+      }
       publishHashes(std::span(&alone, 1), std::span(&hashed, 1));
     }
   }

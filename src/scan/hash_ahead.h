@@ -15,6 +15,7 @@
 #include "base/text_list.h"
 #include "scan/file_facts.h"
 #include "scan/file_hasher.h"
+#include "scan/reading_policy.h"
 
 namespace tessvar {
 
@@ -27,8 +28,10 @@ struct PathResult {
 
 class HashAhead {
  public:
-  // Starts `workers` threads (at least 1) over `paths` (1-based). The scan's thread.
-  HashAhead(const TextList& paths, std::int32_t workers);
+  // Starts `workers` threads (at least 1) over `paths` (1-based), each device read as `policy`
+  // says (nullptr: as ioChoice() and the system say). The scan's thread.
+  HashAhead(const TextList& paths, std::int32_t workers,
+            std::unique_ptr<ReadingPolicy> policy = nullptr);
   // Cancels what is still being read and joins every thread. The scan's thread.
   ~HashAhead();
   HashAhead(const HashAhead&) = delete;
@@ -80,6 +83,7 @@ class HashAhead {
 
   const TextList& paths_;
   const std::int32_t count_;
+  std::unique_ptr<ReadingPolicy> policy_;
   std::vector<Slot> slots_;
   std::mutex mutex_;
   std::condition_variable workerWake_;
