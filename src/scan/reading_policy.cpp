@@ -17,17 +17,17 @@ ReadingPlan readingPlanFor(DeviceKind kind) {
   constexpr std::size_t kBatch = 64;  // HashAhead's run of small files
   switch (kind) {
     case DeviceKind::SolidState:
-      return ReadingPlan{0, kBatch};
+      return ReadingPlan{0, kBatch, false};
     case DeviceKind::SeekPenalty:
       // One reader in list order; its batch of small files lets the disk sort its seeks.
-      return ReadingPlan{1, kBatch};
+      return ReadingPlan{1, kBatch, true};
     case DeviceKind::Shared:
-      return ReadingPlan{kSharedReaders, kSharedRunFiles};
+      return ReadingPlan{kSharedReaders, kSharedRunFiles, false};
     case DeviceKind::Unknown:
       break;
   }
   // Not told: spare a rotating disk its seeks and a share its handles.
-  return ReadingPlan{1, kSharedRunFiles};
+  return ReadingPlan{1, kSharedRunFiles, true};
 }
 
 void setIoChoice(IoChoice choice) { chosen().store(choice); }
@@ -97,7 +97,7 @@ ReadingPolicy::Turn ReadingPolicy::waitForTurn(const Device& device, std::int32_
   if (lowest) turnFreed_.notify_all();
   turnFreed_.wait(lock, [&] {
     return queue.reading < device.plan.readers && *queue.waiting.begin() == first &&
-           (expected_.empty() || *expected_.begin() > first);
+           (!device.plan.inListOrder || expected_.empty() || *expected_.begin() > first);
   });
   --waiters_;
   queue.waiting.erase(first);

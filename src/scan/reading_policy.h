@@ -24,6 +24,7 @@ enum class IoChoice { Auto, SolidState, SeekPenalty, Shared };
 struct ReadingPlan {
   std::int32_t readers = 0;  // reading threads at once; 0: every thread of the scan
   std::size_t runFiles = 0;  // small files opened and read in one batch at the most
+  bool inListOrder = false;  // turns go strictly by first path (a disk's seeks follow them)
   bool operator==(const ReadingPlan&) const = default;
 };
 
@@ -83,9 +84,9 @@ class ReadingPolicy {
   // read). Its reading thread.
   void settle(std::int32_t path);
   // Waits for a place among `device`'s readers for the reading of paths from `first` on
-  // (expected before): it comes when a place is free, no path waiting for this device is
-  // lower and no lower path is still expected. A device whose plan has no limit gives no
-  // turn. A reading thread, holding no other turn.
+  // (expected before): it comes when a place is free and no path waiting for this device is
+  // lower, and, for a plan in list order, no lower path is still expected. A device whose
+  // plan has no limit gives no turn. A reading thread, holding no other turn.
   Turn waitForTurn(const Device& device, std::int32_t first);
   // The threads holding a turn of the device of key `key`, and those waiting for one. Any
   // thread (tests).

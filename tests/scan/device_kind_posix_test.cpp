@@ -224,10 +224,10 @@ TEST(ReadingPolicyTest, EachDeviceGetsItsOwnReadersAndBatch) {
     ReadingPlan expected;
   };
   const std::vector<PlanCase> cases = {
-      {"/hdd/a", dev(8, 0), ReadingPlan{1, 64}},
+      {"/hdd/a", dev(8, 0), ReadingPlan{1, 64, true}},
       {"/ssd/a", dev(259, 0), ReadingPlan{0, 64}},
       {"/net/a", dev(0, 50), ReadingPlan{kSharedReaders, kSharedRunFiles}},
-      {"/unknown/a", dev(200, 0), ReadingPlan{1, kSharedRunFiles}},
+      {"/unknown/a", dev(200, 0), ReadingPlan{1, kSharedRunFiles, true}},
   };
   for (const PlanCase& c : cases) {
     SCOPED_TRACE(c.path);
@@ -245,7 +245,7 @@ TEST(ReadingPolicyTest, ChoiceOverridesEveryDevice) {
   ThreeDevices fake;
   const std::vector<std::pair<IoChoice, ReadingPlan>> cases = {
       {IoChoice::SolidState, ReadingPlan{0, 64}},
-      {IoChoice::SeekPenalty, ReadingPlan{1, 64}},
+      {IoChoice::SeekPenalty, ReadingPlan{1, 64, true}},
       {IoChoice::Shared, ReadingPlan{kSharedReaders, kSharedRunFiles}},
   };
   for (const auto& [choice, plan] : cases) {

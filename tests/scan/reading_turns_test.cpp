@@ -21,7 +21,7 @@ void untilWaiting(ReadingPolicy& policy, std::uint64_t key, std::int32_t count) 
 
 TEST(ReadingTurnsTest, OneReaderDiskServesTheLowestFirstPathNext) {
   ReadingPolicy policy(IoChoice::SeekPenalty);
-  const Device disk{7, ReadingPlan{1, 64}};
+  const Device disk{7, ReadingPlan{1, 64, true}};
   Turn first = policy.waitForTurn(disk, 1);
   std::mutex mutex;
   std::vector<std::int32_t> order;
@@ -36,7 +36,7 @@ TEST(ReadingTurnsTest, OneReaderDiskServesTheLowestFirstPathNext) {
   std::thread early(reader, 4);
   untilWaiting(policy, 7, 2);
   // Another disk, and a device without a limit, are not held up meanwhile.
-  Turn other = policy.waitForTurn(Device{8, ReadingPlan{1, 64}}, 20);
+  Turn other = policy.waitForTurn(Device{8, ReadingPlan{1, 64, true}}, 20);
   EXPECT_TRUE(other.holds());
   EXPECT_FALSE(policy.waitForTurn(Device{7, ReadingPlan{0, 64}}, 30).holds());
   EXPECT_EQ(policy.holders(7), 1);
