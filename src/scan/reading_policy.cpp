@@ -70,15 +70,26 @@ ReadingPolicy::Device ReadingPolicy::deviceOf(const Text& path, const FileState&
 
 void ReadingPolicy::expect(std::int32_t path) {
   std::lock_guard lock(mutex_);
-  expected_.insert(path);
+  if (settledFrom_.empty()) lowestExpected_ = path;
+  settledFrom_.resize(static_cast<std::size_t>(path - lowestExpected_) + 1, false);
+}
+
+bool ReadingPolicy::settled(std::int32_t path) {
+  const std::int32_t at = path - lowestExpected_;
+  if (at < 0 || static_cast<std::size_t>(at) >= settledFrom_.size()) return false;
+  settledFrom_[static_cast<std::size_t>(at)] = true;
+  if (at != 0) return false;
+  while (!settledFrom_.empty() && settledFrom_.front()) {
+    settledFrom_.pop_front();
+    ++lowestExpected_;
+  }
+  return true;
 }
 
 void ReadingPolicy::settle(std::int32_t path) {
   {
     std::lock_guard lock(mutex_);
-    const bool lowest = !expected_.empty() && *expected_.begin() == path;
-    expected_.erase(path);
-    if (!lowest || waiters_ == 0) return;
+    if (!settled(path) || waiters_ == 0) return;
   }
   turnFreed_.notify_all();
 }
@@ -89,15 +100,14 @@ ReadingPolicy::Turn ReadingPolicy::waitForTurn(const Device& device, std::int32_
     return Turn();
   }
   std::unique_lock lock(mutex_);
-  const bool lowest = !expected_.empty() && *expected_.begin() == first;
-  expected_.erase(first);
+  const bool lowest = settled(first);
   Queue& queue = queues_[device.key];
   queue.waiting.insert(first);
   ++waiters_;
   if (lowest) turnFreed_.notify_all();
   turnFreed_.wait(lock, [&] {
     return queue.reading < device.plan.readers && *queue.waiting.begin() == first &&
-           (!device.plan.inListOrder || expected_.empty() || *expected_.begin() > first);
+           (!device.plan.inListOrder || !lowerExpected(first));
   });
   --waiters_;
   queue.waiting.erase(first);

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -99,13 +100,22 @@ class ReadingPolicy {
     std::set<std::int32_t> waiting;  // first paths
   };
   void giveBack(std::uint64_t key);
+  // Marks path `path` settled; true when it was the lowest expected one. Under the mutex.
+  bool settled(std::int32_t path);
+  // Whether a path below `path` is still expected. Under the mutex.
+  bool lowerExpected(std::int32_t path) const {
+    return !settledFrom_.empty() && lowestExpected_ < path;
+  }
 
   const IoChoice choice_;
   DeviceKinds kinds_;
   std::mutex mutex_;
   std::condition_variable turnFreed_;
   std::map<std::uint64_t, Queue> queues_;
-  std::set<std::int32_t> expected_;
+  // Paths from lowestExpected_ on, as taken: true once settled or waiting. The paths are taken
+  // in list order, so the lowest unsettled one is always at the front.
+  std::deque<bool> settledFrom_;
+  std::int32_t lowestExpected_ = 0;
   std::int32_t waiters_ = 0;
 };
 
