@@ -39,6 +39,12 @@ files=$(wc -l <md5.txt)
 first=$("$ffp" -r --format md5sum --sort size:desc tree | head -1)
 case "$first" in *big.bin) ;; *) fail "--sort size:desc put $first first" ;; esac
 
+# Every way of reading gives the same rows in the same order, also with --check.
+for io in auto ssd hdd net; do
+  "$ffp" -r --io "$io" --format md5sum tree | cmp -s - md5.txt || fail "--io $io changed the rows"
+  "$ffp" --io "$io" --check --quiet md5.txt || fail "--io $io --check"
+done
+
 # Paths from standard input.
 printf '%s\n' tree/a.txt tree/empty.bin | "$ffp" --format md5sum - >stdin.txt
 [ "$(wc -l <stdin.txt)" -eq 2 ] || fail "paths from standard input"
@@ -52,6 +58,8 @@ grep -q 'missing.txt' err.txt || fail "the error names the path"
 [ $? -eq 2 ] || fail "usage error must give status 2"
 "$ffp" --sort colour tree/a.txt >/dev/null 2>&1
 [ $? -eq 2 ] || fail "bad --sort must give status 2"
+"$ffp" --io floppy tree/a.txt >/dev/null 2>&1
+[ $? -eq 2 ] || fail "bad --io must give status 2"
 set -e
 
 echo "ffp end-to-end: 1 passed, 0 failed"
