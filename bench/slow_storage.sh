@@ -130,11 +130,12 @@ PY
   digests_match "$tree" "$point" auto && check=same || check=DIFFERENT
   hyperfine --warmup 1 --runs 5 --export-json "$data/slow-share.json" \
     -n ffp "$ffp --format md5sum -r $point" \
+    -n 'ffp -j 4' "$ffp -j 4 --format md5sum -r $point" \
     -n rhash "rhash --md5 --sha1 -r $point"
   json="$data/slow-share.json"
   summary+=("(share) 2,000 files of 0-64 KiB, 1 ms per open and read, limit $max_open open: digests vs md5sum: $check; over the whole run $(stat_of peak_open "$data/slow-share.stats") open at most, $(stat_of refused_opens "$data/slow-share.stats") refused")
   summary+=("(share) peaks, one run each: $(IFS=';'; echo "${peaks[*]}")")
-  summary+=("(share) ffp files/s / rhash's = $(ratio "$(median rhash "$json")" "$(median ffp "$json")") (target >= 4.0)")
+  summary+=("(share) ffp files/s / rhash's = $(ratio "$(median rhash "$json")" "$(median ffp "$json")") (target >= 4.0); ffp -j 4 files/s / rhash's = $(ratio "$(median rhash "$json")" "$(median 'ffp -j 4' "$json")")")
   unmount_all
 fi
 printf '%s\n' "${summary[@]}"
