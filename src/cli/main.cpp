@@ -31,6 +31,7 @@
 #include "export/log_file.h"
 #include "export/text_view.h"
 #include "results/sort.h"
+#include "scan/reading_policy.h"
 #include "scan/scan_job.h"
 #include "scan/scan_slots.h"
 
@@ -51,6 +52,7 @@ struct Arguments {
   bool log = false;
   std::string sort;
   std::int32_t jobs = 0;
+  std::string io = "auto";
 };
 
 struct SortRequest {
@@ -220,6 +222,10 @@ int runProgram(int argc, char** argv) {
   app.add_option("-j,--jobs", args.jobs,
                  "Files read at once (default: one per core; 1 reads one file at a time)")
       ->check(CLI::Range(1, 256));
+  app.add_option("--io", args.io,
+                 "How files are read: auto (default) asks each device; ssd reads many files at "
+                 "once, hdd one at a time in list order, net a few at a time")
+      ->check(CLI::IsMember({"auto", "ssd", "hdd", "net"}));
   app.add_flag("--log", args.log, "Also write the log file next to the program");
   app.add_option("--sort", args.sort,
                  "Sort the rows by name, md5, sha1, size, time or version; :asc (default) or "
@@ -232,6 +238,15 @@ int runProgram(int argc, char** argv) {
   } catch (const CLI::ParseError& error) {
     const int status = app.exit(error);
     return status == 0 ? 0 : kExitUsage;
+  }
+  static const std::pair<const char*, IoChoice> kIoChoices[] = {
+      {"auto", IoChoice::Auto},
+      {"ssd", IoChoice::SolidState},
+      {"hdd", IoChoice::SeekPenalty},
+      {"net", IoChoice::Shared},
+  };
+  for (const auto& [name, choice] : kIoChoices) {
+    if (args.io == name) setIoChoice(choice);
   }
   if (checkRequest.check) {
     if (args.paths.operands.empty()) {

@@ -129,10 +129,11 @@ struct HashAhead::Worker {
 };
 
 HashAhead::HashAhead(const TextList& paths, std::int32_t workers,
-                     std::span<const FileIdentity> listed)
+                     std::span<const FileIdentity> listed, std::unique_ptr<ReadingPolicy> policy)
     : paths_(paths),
       count_(paths.count()),
       listed_(listed),
+      policy_(policy ? std::move(policy) : std::make_unique<ReadingPolicy>()),
       slots_(static_cast<std::size_t>(std::max(workers, 1) * kPathsAheadPerWorker)) {
   // A low open-file limit lowers the thread count, then turns io_uring off, rather than fail
   // files with "Too many open files".
@@ -192,6 +193,7 @@ bool HashAhead::claim(std::int32_t& i, bool wait) {
   }
   if (cancelled_ || !available(1)) return false;
   i = nextToClaim_++;
+  policy_->expect(i);
   Slot& slot = slotOf(i);
   slot.index = i;
   slot.stage = Stage::Waiting;
@@ -282,21 +284,32 @@ void HashAhead::work(std::size_t chunkSize, bool mayUseSecondThread) {
 
 bool HashAhead::step(Worker& worker, bool wait) {
   // A run of small files in list order, taken one by one while they come, to be read and hashed
-  // together; the first file that is not small ends the run and is read alone after it.
+  // together; the first file that is not small, or lies on another device, ends the run and is
+  // read alone after it. Each is read in a turn of its device's readers.
   const DigestsWanted wanted{md5Wanted_.load(std::memory_order_relaxed),
                              sha1Wanted_.load(std::memory_order_relaxed)};
   const bool anyWanted = wanted.md5 || wanted.sha1;
   worker.run.clear();
   worker.runPaths.clear();
   worker.runFacts.clear();
+  ReadingPolicy::Device device;
+  ReadingPolicy::Turn turn;
   std::int32_t alone = 0;
   PathResult aloneResult;
   std::int32_t i = 0;
-  while (worker.run.size() < kSmallFileRun && claim(i, wait && worker.run.empty())) {
+  while (worker.run.size() < (worker.run.empty() ? kSmallFileRun : device.plan.runFiles) &&
+         claim(i, wait && worker.run.empty())) {
     PathResult result =
         publishFacts(i, checkedAgainstListing(i, worker.lookAhead.factsOf(i)), wanted);
     const bool small = result.facts.size <= kSmallFileSize;
-    if (result.scanned && anyWanted && small) {
+    if (result.scanned && anyWanted && small &&
+        (worker.run.empty() || storageKeyOf(paths_.item(i), result.facts.state) == device.key)) {
+      if (worker.run.empty()) {
+        device = policy_->deviceOf(paths_.item(i), result.facts.state);
+        turn = policy_->waitForTurn(device, i);
+      } else {
+        policy_->settle(i);
+      }
       worker.run.push_back(i);
       worker.runPaths.push_back(paths_.item(i));
       worker.runFacts.push_back(result.facts);
@@ -307,10 +320,17 @@ bool HashAhead::step(Worker& worker, bool wait) {
     break;
   }
   if (worker.run.empty() && alone == 0) return false;
+  const bool aloneRead = alone != 0 && aloneResult.scanned && anyWanted;
+  // A file read alone on the run's device follows it in the same turn.
+  const bool keepTurn = aloneRead && turn.holds() &&
+                        storageKeyOf(paths_.item(alone), aloneResult.facts.state) == device.key;
   if (!worker.run.empty()) {
     std::vector<FileHash> hashed;
     try {
-      hashed = worker.smallFiles.hash(worker.runPaths, worker.runFacts, wanted, worker.hasher);
+      // The lanes hash what was read while the device serves another thread.
+      hashed = worker.smallFiles.hash(worker.runPaths, worker.runFacts, wanted, worker.hasher, [&] {
+        if (!keepTurn) turn.release();
+      });
     } catch (const std::bad_alloc&) {
       // No room for the batch: each file alone, through the thread's own buffer.
       hashed.assign(worker.run.size(), outOfMemory(wanted));
@@ -326,12 +346,19 @@ bool HashAhead::step(Worker& worker, bool wait) {
   }
   if (alone != 0) {
     FileHash hashed;
-    if (aloneResult.scanned && anyWanted) {
+    if (!aloneRead || keepTurn) policy_->settle(alone);
+    if (aloneRead) {
+      if (!keepTurn) {
+        turn.release();
+        const Text& path = paths_.item(alone);
+        turn = policy_->waitForTurn(policy_->deviceOf(path, aloneResult.facts.state), alone);
+      }
       try {
         hashed = hashAlone(alone, aloneResult.facts, wanted, worker.hasher);
       } catch (const std::bad_alloc&) {
         hashed = outOfMemory(wanted);
       }
+      turn.release();
     }
     publishHashes(std::span(&alone, 1), std::span(&hashed, 1));
   }
@@ -346,6 +373,7 @@ bool HashAhead::stepHere() {
       // Not even one thread's tools: each path shows its facts and the reason.
       std::int32_t i = 0;
       if (!claim(i, false)) return false;
+      policy_->settle(i);
       const DigestsWanted wanted{md5Wanted_.load(), sha1Wanted_.load()};
       const PathResult result =
           publishFacts(i, checkedAgainstListing(i, queryFileFacts(paths_.item(i))), wanted);

@@ -17,6 +17,7 @@
 #include "base/text_list.h"
 #include "scan/file_facts.h"
 #include "scan/file_hasher.h"
+#include "scan/reading_policy.h"
 
 namespace tessvar {
 
@@ -32,8 +33,10 @@ class HashAhead {
   // Starts `workers` threads over `paths` (1-based): fewer where the open-file limit or the
   // system allows fewer, and none at all when no thread can be started (the scan's thread then
   // reads each file itself). `listed`, when not empty, gives for each path the file its
-  // folder's listing found; a path that now names another file gets no row. The scan's thread.
-  HashAhead(const TextList& paths, std::int32_t workers, std::span<const FileIdentity> listed = {});
+  // folder's listing found; a path that now names another file gets no row. Each device is read
+  // as `policy` says (nullptr: as ioChoice() and the system say). The scan's thread.
+  HashAhead(const TextList& paths, std::int32_t workers, std::span<const FileIdentity> listed = {},
+            std::unique_ptr<ReadingPolicy> policy = nullptr);
   // Cancels what is still being read and joins every thread. The scan's thread.
   ~HashAhead();
   HashAhead(const HashAhead&) = delete;
@@ -96,6 +99,7 @@ class HashAhead {
   const TextList& paths_;
   const std::int32_t count_;
   std::span<const FileIdentity> listed_;
+  std::unique_ptr<ReadingPolicy> policy_;
   std::size_t chunkSize_ = 0;
   bool useRings_ = true;
   std::vector<Slot> slots_;

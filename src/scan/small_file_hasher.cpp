@@ -14,7 +14,8 @@ SmallFileHasher::SmallFileHasher(BatchReading reading)
 
 std::vector<FileHash> SmallFileHasher::hash(std::span<const Text> paths,
                                             std::span<const FileFacts> facts, DigestsWanted wanted,
-                                            FileHasher& single) {
+                                            FileHasher& single,
+                                            const std::function<void()>& readsDone) {
   const std::size_t n = paths.size();
   std::vector<FileHash> out(n);
   for (std::size_t i = 0; i < n; ++i) readHookAllows(paths[i], -1);
@@ -67,6 +68,7 @@ std::vector<FileHash> SmallFileHasher::hash(std::span<const Text> paths,
       whole.push_back(i);
     }
   }
+  if (readsDone) readsDone();
   if (wanted.md5) {
     std::vector<Md5Digest> digests(messages.size());
     md5Messages(messages, digests);

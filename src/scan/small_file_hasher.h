@@ -2,6 +2,7 @@
 // Small files read whole in batches and hashed many at a time in vector lanes, with the same
 // checks as a file read alone.
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -23,9 +24,11 @@ class SmallFileHasher {
   // Hashes the files of `paths`, each no larger than kSmallFileSize by its `facts`, as `wanted`
   // says; results in the same order. A file that the batch cannot read cleanly (it failed, or
   // grew past the limit) is read alone by `single`, so its failure is told as precisely as
-  // there.
+  // there. `readsDone`, when given, is called once the files are read and before they are
+  // hashed.
   std::vector<FileHash> hash(std::span<const Text> paths, std::span<const FileFacts> facts,
-                             DigestsWanted wanted, FileHasher& single);
+                             DigestsWanted wanted, FileHasher& single,
+                             const std::function<void()>& readsDone = nullptr);
 
  private:
   SmallFileBatch batch_;

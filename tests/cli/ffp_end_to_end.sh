@@ -39,6 +39,12 @@ files=$(wc -l <md5.txt)
 first=$("$ffp" -r --format md5sum --sort size:desc tree | head -1)
 case "$first" in *big.bin) ;; *) fail "--sort size:desc put $first first" ;; esac
 
+# Every way of reading gives the same rows in the same order, also with --check.
+for io in auto ssd hdd net; do
+  "$ffp" -r --io "$io" --format md5sum tree | cmp -s - md5.txt || fail "--io $io changed the rows"
+  "$ffp" --io "$io" --check --quiet md5.txt || fail "--io $io --check"
+done
+
 # Lists of paths: one per line, or NUL-separated as find -print0 writes them (a name may then
 # hold a line feed); "-" reads the list from standard input.
 printf '%s\n' tree/a.txt tree/empty.bin | "$ffp" --format md5sum --files-from - >stdin.txt
@@ -147,6 +153,8 @@ sanitized=$(ldd "$ffp" 2>/dev/null | grep -cE 'lib(a|t|ub)san' || true)
   status=$?
   [ "$status" -eq 0 ] || [ "$status" -eq 1 ] || fail "ulimit -v $limit: status $status ($(cat err.txt))"
 done
+"$ffp" --io floppy tree/a.txt >/dev/null 2>&1
+[ $? -eq 2 ] || fail "bad --io must give status 2"
 set -e
 
 echo "ffp end-to-end: 1 passed, 0 failed"
