@@ -234,8 +234,6 @@ void HashAhead::work(std::size_t chunkSize, bool mayUseSecondThread) {
         if (run.empty()) {
           device = policy_->deviceOf(paths_.item(i), result.facts.state);
           turn = policy_->waitForTurn(device, i);
-        } else {
-          policy_->settle(i);
         }
         run.push_back(i);
         runPaths.push_back(paths_.item(i));
@@ -247,6 +245,8 @@ void HashAhead::work(std::size_t chunkSize, bool mayUseSecondThread) {
       break;
     }
     if (run.empty() && alone == 0) return;
+    // The rest of the run is read in the turn of its first path.
+    if (run.size() > 1) policy_->settle(std::span(run).subspan(1));
     const bool aloneRead = alone != 0 && aloneResult.scanned && anyWanted;
     // A file read alone on the run's device follows it in the same turn.
     const bool keepTurn = aloneRead && turn.holds() &&
