@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "base/ascii_case.h"
-#include "digest/crypto_provider.h"
+#include "digest/digest_stream.h"
 #include "digest/md5_context.h"
-#include "digest/provider_stream.h"
 
 namespace tessvar::cli {
 namespace {
@@ -20,16 +19,15 @@ constexpr std::size_t kChunk = 1024 * 1024;
 std::optional<Text> appendStandardInputRow(ResultTable& table, const ConsoleOptions& options) {
   Md5Context md5;
   md5.reset();
-  const ProviderSession session;
-  std::optional<ProviderStream> sha1;
-  if (options.sha1) sha1.emplace(session, kCalgSha1);
+  std::optional<DigestStream> sha1;
+  if (options.sha1) sha1.emplace(DigestKind::sha1);
   std::vector<char> buffer(kChunk);
   std::int64_t size = 0;
   for (;;) {
     errno = 0;
     const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), stdin);
     if (options.md5) md5.updateRange(buffer.data(), static_cast<std::int32_t>(got));
-    if (sha1) sha1->update(reinterpret_cast<const std::uint8_t*>(buffer.data()), got);
+    if (sha1) sha1->update(buffer.data(), got);
     size += static_cast<std::int64_t>(got);
     if (got < buffer.size()) break;
   }
@@ -44,7 +42,11 @@ std::optional<Text> appendStandardInputRow(ResultTable& table, const ConsoleOpti
     md5.finish();
     md5Text = md5.hexText();
   }
-  const Text sha1Text = sha1 ? sha1->finish() : Text();
+  Text sha1Text;
+  if (sha1) {
+    const std::optional<DigestBytes> digest = sha1->finish();
+    if (digest) sha1Text = digest->hex();
+  }
   if (options.sha1 && sha1Text.empty()) return Text("the SHA-1 digest could not be computed");
 
   const RowKey row = table.appendKeyedRow().key;

@@ -307,8 +307,6 @@ bool HashAhead::step(Worker& worker, bool wait) {
       if (worker.run.empty()) {
         device = policy_->deviceOf(paths_.item(i), result.facts.state);
         turn = policy_->waitForTurn(device, i);
-      } else {
-        policy_->settle(i);
       }
       worker.run.push_back(i);
       worker.runPaths.push_back(paths_.item(i));
@@ -320,6 +318,8 @@ bool HashAhead::step(Worker& worker, bool wait) {
     break;
   }
   if (worker.run.empty() && alone == 0) return false;
+  // The rest of the run is read in the turn of its first path.
+  if (worker.run.size() > 1) policy_->settle(std::span(worker.run).subspan(1));
   const bool aloneRead = alone != 0 && aloneResult.scanned && anyWanted;
   // A file read alone on the run's device follows it in the same turn.
   const bool keepTurn = aloneRead && turn.holds() &&

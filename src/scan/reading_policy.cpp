@@ -86,10 +86,14 @@ bool ReadingPolicy::settled(std::int32_t path) {
   return true;
 }
 
-void ReadingPolicy::settle(std::int32_t path) {
+void ReadingPolicy::settle(std::int32_t path) { settle(std::span(&path, 1)); }
+
+void ReadingPolicy::settle(std::span<const std::int32_t> paths) {
   {
     std::lock_guard lock(mutex_);
-    if (!settled(path) || waiters_ == 0) return;
+    bool lowest = false;
+    for (const std::int32_t path : paths) lowest = settled(path) || lowest;
+    if (!lowest || waiters_ == 0) return;
   }
   turnFreed_.notify_all();
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <span>
 
 #include "base/read_only_file.h"
 #include "base/text.h"
@@ -84,6 +85,8 @@ class ReadingPolicy {
   // Path `path`, expected, needs no turn of its own (it is read in a turn already held, or not
   // read). Its reading thread.
   void settle(std::int32_t path);
+  // As settle, for each of `paths` (the rest of a run, at once). Their reading thread.
+  void settle(std::span<const std::int32_t> paths);
   // Waits for a place among `device`'s readers for the reading of paths from `first` on
   // (expected before): it comes when a place is free and no path waiting for this device is
   // lower, and, for a plan in list order, no lower path is still expected. A device whose

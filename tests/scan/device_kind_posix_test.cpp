@@ -147,7 +147,8 @@ TEST(DeviceKindTest, FollowsPartitionsMappersArraysAndLoopsToTheirDisks) {
     SCOPED_TRACE(c.name);
     const Text path = "/data/文件 #1 100%.bin";
     m.types[path] = kExt4Type;
-    EXPECT_EQ(classifyStorage(m, path, FileState{10, 0, c.device, 1}), c.expected);
+    EXPECT_EQ(classifyStorage(m, path, FileState{.size = 10, .device = c.device, .inode = 1}),
+              c.expected);
   }
 }
 
@@ -175,10 +176,13 @@ TEST(DeviceKindTest, FileSystemTypeTellsSharesAndMemoryBeforeAnyDevice) {
     m.types["/mnt/x/a b.txt"] = c.type;
     // Shares and tmpfs have device numbers of no block device (major 0) or of one that is
     // not theirs; the type decides first.
-    EXPECT_EQ(classifyStorage(m, "/mnt/x/a b.txt", FileState{1, 0, dev(8, 0), 5}), c.expected);
+    EXPECT_EQ(
+        classifyStorage(m, "/mnt/x/a b.txt", FileState{.size = 1, .device = dev(8, 0), .inode = 5}),
+        c.expected);
   }
   FakeMachine silent;  // statfs fails, /sys says nothing: the cautious answer
-  EXPECT_EQ(classifyStorage(silent, "/x", FileState{1, 0, dev(8, 0), 5}), DeviceKind::Unknown);
+  EXPECT_EQ(classifyStorage(silent, "/x", FileState{.size = 1, .device = dev(8, 0), .inode = 5}),
+            DeviceKind::Unknown);
 }
 
 TEST(DeviceKindTest, DeviceWithoutBlockNumberIsFoundThroughItsMount) {
@@ -195,12 +199,16 @@ TEST(DeviceKindTest, DeviceWithoutBlockNumberIsFoundThroughItsMount) {
   m.devices["/up"] = dev(259, 0);
   m.types["/up"] = kExt4Type;
   m.types["/f"] = kBtrfsType;
-  EXPECT_EQ(classifyStorage(m, "/f", FileState{1, 0, dev(0, 45), 5}), DeviceKind::SeekPenalty);
+  EXPECT_EQ(classifyStorage(m, "/f", FileState{.size = 1, .device = dev(0, 45), .inode = 5}),
+            DeviceKind::SeekPenalty);
   m.types["/f"] = kOverlayType;
-  EXPECT_EQ(classifyStorage(m, "/f", FileState{1, 0, dev(0, 46), 5}), DeviceKind::SolidState);
+  EXPECT_EQ(classifyStorage(m, "/f", FileState{.size = 1, .device = dev(0, 46), .inode = 5}),
+            DeviceKind::SolidState);
   m.types["/f"] = 0x2FC12FC1;  // zfs: no device to follow
-  EXPECT_EQ(classifyStorage(m, "/f", FileState{1, 0, dev(0, 47), 5}), DeviceKind::Unknown);
-  EXPECT_EQ(classifyStorage(m, "/f", FileState{1, 0, dev(0, 99), 5}), DeviceKind::Unknown);
+  EXPECT_EQ(classifyStorage(m, "/f", FileState{.size = 1, .device = dev(0, 47), .inode = 5}),
+            DeviceKind::Unknown);
+  EXPECT_EQ(classifyStorage(m, "/f", FileState{.size = 1, .device = dev(0, 99), .inode = 5}),
+            DeviceKind::Unknown);
 }
 
 // A policy that asks a fake machine: one hard disk, one solid-state disk, one share.
@@ -231,13 +239,14 @@ TEST(ReadingPolicyTest, EachDeviceGetsItsOwnReadersAndBatch) {
   };
   for (const PlanCase& c : cases) {
     SCOPED_TRACE(c.path);
-    const ReadingPolicy::Device device = policy.deviceOf(c.path, FileState{1, 0, c.device, 1});
+    const ReadingPolicy::Device device =
+        policy.deviceOf(c.path, FileState{.size = 1, .device = c.device, .inode = 1});
     EXPECT_EQ(device.key, c.device);
     EXPECT_EQ(device.plan, c.expected);
   }
   // Asked once per device: a second file on the hard disk asks /sys nothing more.
   fake.machine->asked.clear();
-  policy.deviceOf("/hdd/b", FileState{1, 0, dev(8, 0), 2});
+  policy.deviceOf("/hdd/b", FileState{.size = 1, .device = dev(8, 0), .inode = 2});
   EXPECT_TRUE(fake.machine->asked.empty());
 }
 
@@ -251,7 +260,9 @@ TEST(ReadingPolicyTest, ChoiceOverridesEveryDevice) {
   for (const auto& [choice, plan] : cases) {
     ReadingPolicy policy(choice, fake.machine);
     for (const char* path : {"/hdd/a", "/ssd/a", "/net/a"}) {
-      EXPECT_EQ(policy.deviceOf(path, FileState{1, 0, dev(8, 0), 1}).plan, plan) << path;
+      EXPECT_EQ(policy.deviceOf(path, FileState{.size = 1, .device = dev(8, 0), .inode = 1}).plan,
+                plan)
+          << path;
     }
   }
 }

@@ -91,6 +91,7 @@ TEST(DeviceKindWinTest, SystemQueryFallsBackToTheCautiousKind) {
   EXPECT_EQ(view->driveType(volume), static_cast<std::uint32_t>(DRIVE_FIXED));
   const std::optional<bool> penalty = view->seekPenalty(volume);
   const DeviceKind kind = classifyStorage(*view, path, FileState{});
+  RecordProperty("seek_penalty", penalty ? (*penalty ? "yes" : "no") : "no answer");
   if (!penalty) {
     EXPECT_EQ(kind, DeviceKind::Unknown);
   } else {
