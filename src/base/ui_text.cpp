@@ -121,6 +121,12 @@ constexpr std::array<UiTextEntry, kCount> kEntries = {{
     {UiText::ReasonIsFolder, "is a folder"},
     {UiText::ReasonNotRegularFile, "not a regular file"},
     {UiText::ReasonLogNamesTaken, "too many log files of the same name"},
+    {UiText::ProgressDonePrefix, "已完成 "},
+    {UiText::ProgressFilesSuffix, " 个文件"},
+    {UiText::ProgressSeparator, "，"},
+    {UiText::ProgressSpeedSuffix, " MB/s"},
+    {UiText::ProgressLeftPrefix, "剩余约 "},
+    {UiText::ProgressTookPrefix, "用时 "},
 }};
 
 constexpr bool everyIdOnceInOrder() {

@@ -105,6 +105,13 @@ enum class UiText {
   ReasonIsFolder,
   ReasonNotRegularFile,
   ReasonLogNamesTaken,
+  // The second part of the status bar while a scan runs and when it has ended.
+  ProgressDonePrefix,
+  ProgressFilesSuffix,
+  ProgressSeparator,
+  ProgressSpeedSuffix,
+  ProgressLeftPrefix,
+  ProgressTookPrefix,
   Count
 };
 

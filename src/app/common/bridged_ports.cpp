@@ -5,6 +5,7 @@ namespace tessvar {
 AppendedRow BridgedResultTable::appendKeyedRow() {
   const AppendedRow reserved = table_.reserveRow();
   queue_.post([&table = table_, key = reserved.key] { table.appendReservedRow(key); });
+  if (meter_ != nullptr) meter_->rowAdded();
   return reserved;
 }
 
@@ -13,7 +14,10 @@ void BridgedResultTable::setCellText(std::int32_t row, std::int32_t column, cons
 }
 
 void BridgedResultTable::setKeyedCellText(RowKey key, std::int32_t column, const Text& text) {
-  queue_.post([&table = table_, key, column, text] { table.setKeyedCellText(key, column, text); });
+  if (meter_ != nullptr && column == columnIndex(ResultColumn::Size)) meter_->sizeCell(text);
+  queue_.post([&table = table_, key, column, text]() mutable {
+    table.setReservedCellText(key, column, std::move(text));
+  });
 }
 
 Text BridgedResultTable::cellText(std::int32_t row, std::int32_t column) const {
@@ -55,6 +59,7 @@ void BridgedScanView::setOverallProgress(std::int32_t percent) {
 }
 
 void BridgedScanView::setFileProgress(std::int32_t percent) {
+  if (meter_ != nullptr) meter_->fileProgress(percent);
   queue_.post([&view = view_, percent] { view.setFileProgress(percent); });
 }
 
