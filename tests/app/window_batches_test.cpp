@@ -7,6 +7,7 @@
 
 #include "app/common/bridged_ports.h"
 #include "app/qt/qtext.h"
+#include "export/text_view.h"
 #include "qt_test_support.h"
 #include "support/temp_dir.h"
 
@@ -55,6 +56,17 @@ TEST_F(ScanStatusTest, TheSecondStatusPartEndsWithEveryListedPathDone) {
       << progress.toStdString();
   EXPECT_TRUE(progress.contains(QString::fromUtf8("用时 0:0"))) << progress.toStdString();
   EXPECT_EQ(window->statusBar().partText(0), qt::uiQString(UiText::ScanDone));
+}
+
+TEST_F(ScanStatusTest, ALongListsTextViewIsReadInSlicesAndComesOutWhole) {
+  TempDir dir;
+  const std::string a = dir.writeFile("a.txt", "abc");
+  Text many;
+  for (int i = 0; i < BridgedScanView::kTextSliceRows * 2 + 3; ++i) many += a + "\r\n";
+  scanAndWait(many);
+  ASSERT_EQ(window->table().rowCount(), BridgedScanView::kTextSliceRows * 2 + 3);
+  EXPECT_EQ(qt::toText(window->textView().text()), buildTextViewText(window->table()));
+  EXPECT_EQ(window->textView().caretPosition(), window->textView().text().size());
 }
 
 }  // namespace

@@ -1,5 +1,10 @@
 #include "app/common/bridged_ports.h"
 
+#include <algorithm>
+
+#include "base/ui_text.h"
+#include "export/row_layouts.h"
+
 namespace tessvar {
 
 AppendedRow BridgedResultTable::appendKeyedRow() {
@@ -76,8 +81,28 @@ void BridgedScanView::setTextViewText(const Text& text) {
 }
 
 void BridgedScanView::rebuildTextView() {
-  // The whole rebuild runs on the GUI thread: one request instead of one per cell read.
-  queue_.call([&] { view_.rebuildTextView(); });
+  bool small = true;
+  if (rows_ != nullptr) queue_.call([&] { small = rows_->rowCount() <= kTextSliceRows; });
+  if (small) {
+    // The whole rebuild runs on the GUI thread: one request instead of one per cell read.
+    queue_.call([&] { view_.rebuildTextView(); });
+    return;
+  }
+  // The text of the table as the slices find it, built as rebuildTextView builds it.
+  Text text;
+  bool more = true;
+  for (std::int32_t first = 0; more; first += kTextSliceRows) {
+    queue_.call([&] {
+      const std::int32_t end = std::min(rows_->rowCount(), first + kTextSliceRows);
+      for (std::int32_t row = first; row < end; ++row) {
+        text += formatRowLines(*rows_, row);
+        text += uiText(UiText::TextViewSeparator);
+        text += kLineEnd;
+      }
+      more = end < rows_->rowCount();
+    });
+  }
+  queue_.call([&] { view_.setTextViewText(text); });
 }
 
 void BridgedScanView::closeProgressWindow() {

@@ -55,11 +55,18 @@ class BridgedScanView final : public ScanView {
 
   // Tells `meter` of every step of the file bar; null for none. The caller's thread.
   void setMeter(ScanProgressMeter* meter) { meter_ = meter; }
+  // The GUI thread's table, which rebuildTextView of a long list reads in slices of
+  // kTextSliceRows rows, one request each, so that the GUI thread is never held for the whole
+  // list; null to leave every rebuild to the view. The caller's thread.
+  void setRowSource(const ResultTable* guiTable) { rows_ = guiTable; }
+
+  static constexpr std::int32_t kTextSliceRows = 5000;
 
  private:
   GuiRequestQueue& queue_;
   ScanView& view_;
   ScanProgressMeter* meter_ = nullptr;
+  const ResultTable* rows_ = nullptr;
 };
 
 // Message boxes of the GUI thread, for any thread: the caller waits until the box is gone.

@@ -20,6 +20,7 @@ void runScanThread(GuiRequestQueue& queue, ScanPorts ports, ScanBoxRoad boxRoad,
                    const TextList& paths, std::function<void()> done) {
   BridgedResultTable table(queue, ports.table);
   BridgedScanView view(queue, ports.view);
+  view.setRowSource(&ports.table);
   std::unique_ptr<MessageBoxes> boxes;
   if (boxRoad == ScanBoxRoad::OnScanThread) {
     boxes = std::make_unique<FlushFirstMessageBoxes>(queue, ports.boxes);

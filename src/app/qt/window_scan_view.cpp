@@ -28,7 +28,7 @@ void WindowScanView::setProgressLabel(const Text& text) {
 
 void WindowScanView::setStatusText(const Text& text) { statusBar_.setPartText(0, toQString(text)); }
 
-void WindowScanView::setTextViewText(const Text& text) { textView_.setText(toQString(text)); }
+void WindowScanView::setTextViewText(const Text& text) { textView_.setTextLater(text); }
 
 void WindowScanView::rebuildTextView() {
   // Built now, as the table stands; converted and laid out once someone looks.
