@@ -92,15 +92,19 @@ void BridgedScanView::rebuildTextView() {
   Text text;
   bool more = true;
   for (std::int32_t first = 0; more; first += kTextSliceRows) {
+    // Each slice is formatted on the GUI thread and joined here, where the growing text may
+    // take its time to move.
+    Text slice;
     queue_.call([&] {
       const std::int32_t end = std::min(rows_->rowCount(), first + kTextSliceRows);
       for (std::int32_t row = first; row < end; ++row) {
-        text += formatRowLines(*rows_, row);
-        text += uiText(UiText::TextViewSeparator);
-        text += kLineEnd;
+        slice += formatRowLines(*rows_, row);
+        slice += uiText(UiText::TextViewSeparator);
+        slice += kLineEnd;
       }
       more = end < rows_->rowCount();
     });
+    text += slice;
   }
   queue_.call([&] { view_.setTextViewText(text); });
 }

@@ -146,7 +146,11 @@ class Heartbeat {
   void restart() {
     longestMs_ = 0;
     clock_.start();
+    sinceStart_.start();
+    stalls_.clear();
   }
+  // Where in the step each stall of over 100 ms ended, and how long it was.
+  QString stalls() const { return stalls_; }
   double longestMs() {
     beat();
     return longestMs_;
@@ -156,10 +160,16 @@ class Heartbeat {
   void beat() {
     const double gap = static_cast<double>(clock_.nsecsElapsed()) / 1e6;
     longestMs_ = std::max(longestMs_, gap);
+    if (gap > 100) {
+      stalls_ += QString::asprintf(" %.1fs:%.0fms",
+                                   static_cast<double>(sinceStart_.elapsed()) / 1000.0, gap);
+    }
     clock_.restart();
   }
   QTimer timer_;
   QElapsedTimer clock_;
+  QElapsedTimer sinceStart_;
+  QString stalls_;
   double longestMs_ = 0;
 };
 
@@ -177,8 +187,9 @@ void spinUntil(const std::function<bool()>& done) {
 
 // One step of the heartbeat run, with its time, the longest stall and the peak memory.
 void report(const char* step, const QElapsedTimer& timer, Heartbeat& heart) {
-  std::printf("%-8s %8.3f s   longest GUI stall %7.1f ms   peak RSS %7.1f MiB\n", step,
-              secondsOf(timer), heart.longestMs(), peakRssMiB());
+  const double longest = heart.longestMs();
+  std::printf("%-8s %8.3f s   longest GUI stall %7.1f ms   peak RSS %7.1f MiB  %s\n", step,
+              secondsOf(timer), longest, peakRssMiB(), heart.stalls().toLocal8Bit().constData());
   std::fflush(stdout);
 }
 
