@@ -2,7 +2,10 @@
 # Times a scan of 20,000 small files (0 to 16 KiB in 100 folders) through the desktop program's
 # window against the same scan through ffp, several runs each after a warm-up, and prints the
 # ratio of the medians (the window must stay within 1.3 times ffp). Then times rebuildTextView
-# over 100,000 rows (it must stay under a second). Runs on Qt's offscreen platform.
+# over 100,000 rows (it must stay under a second). With $TESSVAR_HEARTBEAT_DIR set (a folder of
+# many tiny files, e.g. a million in /dev/shm), scans, sorts, copies and clears them through
+# the window with a 10 ms heartbeat on the GUI thread and prints the longest stall and the peak
+# memory of each step. Runs on Qt's offscreen platform.
 # Usage: bench/gui_scan.sh [RUNS]   (data in $TESSVAR_BENCH_DIR or /tmp/tessvar-gui-bench; builds
 # in $TESSVAR_BUILD_DIR, default build/release)
 set -euo pipefail
@@ -57,3 +60,8 @@ printf 'median: window %.3f s, ffp %.3f s, ratio %.2f (limit 1.30)\n' \
   "$window_median" "$ffp_median" "$ratio"
 
 "$driver" textview 100000 2>/dev/null
+
+if [ -n "${TESSVAR_HEARTBEAT_DIR:-}" ]; then
+  echo "heartbeat over every file under $TESSVAR_HEARTBEAT_DIR (stall limit 100 ms)"
+  "$driver" heartbeat "$TESSVAR_HEARTBEAT_DIR" 2>/dev/null
+fi

@@ -127,6 +127,12 @@ constexpr std::array<UiTextEntry, kCount> kEntries = {{
     {UiText::ReasonCannotLookUp, "cannot be looked up"},
     {UiText::ReasonReplacedSinceListed, "replaced since its folder was listed"},
     {UiText::ReasonOutOfMemory, "not enough memory to read it"},
+    {UiText::ProgressDonePrefix, "已完成 "},
+    {UiText::ProgressFilesSuffix, " 个文件"},
+    {UiText::ProgressSeparator, "，"},
+    {UiText::ProgressSpeedSuffix, " MB/s"},
+    {UiText::ProgressLeftPrefix, "剩余约 "},
+    {UiText::ProgressTookPrefix, "用时 "},
 }};
 
 constexpr bool everyIdOnceInOrder() {

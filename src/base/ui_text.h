@@ -111,6 +111,13 @@ enum class UiText {
   ReasonCannotLookUp,
   ReasonReplacedSinceListed,
   ReasonOutOfMemory,
+  // The second part of the status bar while a scan runs and when it has ended.
+  ProgressDonePrefix,
+  ProgressFilesSuffix,
+  ProgressSeparator,
+  ProgressSpeedSuffix,
+  ProgressLeftPrefix,
+  ProgressTookPrefix,
   Count
 };
 

@@ -1,10 +1,16 @@
 #include "app/common/bridged_ports.h"
 
+#include <algorithm>
+
+#include "base/ui_text.h"
+#include "export/row_layouts.h"
+
 namespace tessvar {
 
 AppendedRow BridgedResultTable::appendKeyedRow() {
   const AppendedRow reserved = table_.reserveRow();
   queue_.post([&table = table_, key = reserved.key] { table.appendReservedRow(key); });
+  if (meter_ != nullptr) meter_->rowAdded();
   return reserved;
 }
 
@@ -13,7 +19,10 @@ void BridgedResultTable::setCellText(std::int32_t row, std::int32_t column, cons
 }
 
 void BridgedResultTable::setKeyedCellText(RowKey key, std::int32_t column, const Text& text) {
-  queue_.post([&table = table_, key, column, text] { table.setKeyedCellText(key, column, text); });
+  if (meter_ != nullptr && column == columnIndex(ResultColumn::Size)) meter_->sizeCell(text);
+  queue_.post([&table = table_, key, column, text]() mutable {
+    table.setReservedCellText(key, column, std::move(text));
+  });
 }
 
 Text BridgedResultTable::cellText(std::int32_t row, std::int32_t column) const {
@@ -55,6 +64,7 @@ void BridgedScanView::setOverallProgress(std::int32_t percent) {
 }
 
 void BridgedScanView::setFileProgress(std::int32_t percent) {
+  if (meter_ != nullptr) meter_->fileProgress(percent);
   queue_.post([&view = view_, percent] { view.setFileProgress(percent); });
 }
 
@@ -71,8 +81,32 @@ void BridgedScanView::setTextViewText(const Text& text) {
 }
 
 void BridgedScanView::rebuildTextView() {
-  // The whole rebuild runs on the GUI thread: one request instead of one per cell read.
-  queue_.call([&] { view_.rebuildTextView(); });
+  bool small = true;
+  if (rows_ != nullptr) queue_.call([&] { small = rows_->rowCount() <= kTextSliceRows; });
+  if (small) {
+    // The whole rebuild runs on the GUI thread: one request instead of one per cell read.
+    queue_.call([&] { view_.rebuildTextView(); });
+    return;
+  }
+  // The text of the table as the slices find it, built as rebuildTextView builds it.
+  Text text;
+  bool more = true;
+  for (std::int32_t first = 0; more; first += kTextSliceRows) {
+    // Each slice is formatted on the GUI thread and joined here, where the growing text may
+    // take its time to move.
+    Text slice;
+    queue_.call([&] {
+      const std::int32_t end = std::min(rows_->rowCount(), first + kTextSliceRows);
+      for (std::int32_t row = first; row < end; ++row) {
+        slice += formatRowLines(*rows_, row);
+        slice += uiText(UiText::TextViewSeparator);
+        slice += kLineEnd;
+      }
+      more = end < rows_->rowCount();
+    });
+    text += slice;
+  }
+  queue_.call([&] { view_.setTextViewText(text); });
 }
 
 void BridgedScanView::closeProgressWindow() {

@@ -5,6 +5,7 @@
 
 #include "app/common/gui_request_queue.h"
 #include "app/common/row_reservations.h"
+#include "app/common/scan_progress.h"
 #include "base/message_box.h"
 #include "base/result_table.h"
 #include "base/scan_ports.h"
@@ -28,9 +29,14 @@ class BridgedResultTable final : public ResultTable {
   void clearRows() override;
   void reorderRows(std::span<const std::int32_t> order) override;
 
+  // Tells `meter` of every row added and every size written; null for none. The caller's
+  // thread.
+  void setMeter(ScanProgressMeter* meter) { meter_ = meter; }
+
  private:
   GuiRequestQueue& queue_;
   ReservingResultTable& table_;
+  ScanProgressMeter* meter_ = nullptr;
 };
 
 // The windows' ScanView of the GUI thread, for a scan thread. rebuildTextView waits; the
@@ -47,9 +53,20 @@ class BridgedScanView final : public ScanView {
   void rebuildTextView() override;
   void closeProgressWindow() override;
 
+  // Tells `meter` of every step of the file bar; null for none. The caller's thread.
+  void setMeter(ScanProgressMeter* meter) { meter_ = meter; }
+  // The GUI thread's table, which rebuildTextView of a long list reads in slices of
+  // kTextSliceRows rows, one request each, so that the GUI thread is never held for the whole
+  // list; null to leave every rebuild to the view. The caller's thread.
+  void setRowSource(const ResultTable* guiTable) { rows_ = guiTable; }
+
+  static constexpr std::int32_t kTextSliceRows = 5000;
+
  private:
   GuiRequestQueue& queue_;
   ScanView& view_;
+  ScanProgressMeter* meter_ = nullptr;
+  const ResultTable* rows_ = nullptr;
 };
 
 // Message boxes of the GUI thread, for any thread: the caller waits until the box is gone.

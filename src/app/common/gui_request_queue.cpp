@@ -91,14 +91,17 @@ void GuiRequestQueue::runQueued() {
   for (;;) {
     if (batch_.empty()) {
       std::lock_guard lock(mutex_);
-      if (requests_.empty()) return;
+      if (requests_.empty()) break;
       batch_.swap(requests_);
     }
     Request request = std::move(batch_.front());
     batch_.pop_front();
+    // A waiting caller may read what the writes before it changed, or open a box over it.
+    if (request.completion && settle_) settle_();
     request.work();
     if (request.completion) request.completion->finish();
   }
+  if (settle_) settle_();
 }
 
 }  // namespace tessvar

@@ -49,6 +49,11 @@ class GuiRequestQueue {
   // GUI thread.
   void runQueued();
 
+  // Sets what runs after the last request of every run of the queue and before every request
+  // that waits: where the GUI side shows at once what a batch of writes changed (one range of
+  // rows, the last text of a label). Null for nothing. GUI thread.
+  void setSettle(std::function<void()> settle) { settle_ = std::move(settle); }
+
   // The platform's wake-up has arrived: the next request that needs one sends a new one. GUI
   // thread.
   void wakeArrived();
@@ -75,6 +80,7 @@ class GuiRequestQueue {
   bool wakePending_ = false;
   // Requests taken from requests_ and not yet run. GUI thread only.
   std::deque<Request> batch_;
+  std::function<void()> settle_;  // GUI thread only
 };
 
 }  // namespace tessvar

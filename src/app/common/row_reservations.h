@@ -18,6 +18,11 @@ class ReservingResultTable : public ResultTable {
   virtual AppendedRow reserveRow() = 0;
   // Appends the empty row reserved under `key`.
   virtual void appendReservedRow(RowKey key) = 0;
+  // A write carried from another thread as part of a batch: the table may hold back telling
+  // its view until the batch is settled.
+  virtual void setReservedCellText(RowKey key, std::int32_t column, Text text) {
+    setKeyedCellText(key, column, text);
+  }
 };
 
 // The counters behind reserveRow, kept in one order under one lock. Any thread.

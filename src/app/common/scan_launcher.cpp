@@ -1,5 +1,6 @@
 #include "app/common/scan_launcher.h"
 
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -19,6 +20,7 @@ void runScanThread(GuiRequestQueue& queue, ScanPorts ports, ScanBoxRoad boxRoad,
                    const TextList& paths, std::function<void()> done) {
   BridgedResultTable table(queue, ports.table);
   BridgedScanView view(queue, ports.view);
+  view.setRowSource(&ports.table);
   std::unique_ptr<MessageBoxes> boxes;
   if (boxRoad == ScanBoxRoad::OnScanThread) {
     boxes = std::make_unique<FlushFirstMessageBoxes>(queue, ports.boxes);
@@ -27,7 +29,18 @@ void runScanThread(GuiRequestQueue& queue, ScanPorts ports, ScanBoxRoad boxRoad,
         queue, ports.boxes, BridgedMessageBoxes::TaskModal::DropForWindowlessCaller);
   }
   ScanHost host{table, view, ports.options, *boxes, {}};
+  std::optional<ScanProgressMeter> meter;
+  if (ports.showScanProgress) {
+    // Posted without a wake-up: the queue is polled while scans run.
+    meter.emplace(paths.count(), [&queue, show = ports.showScanProgress](const Text& text) {
+      queue.post([show, text] { show(text); });
+    });
+    table.setMeter(&*meter);
+    view.setMeter(&*meter);
+    host.pathSkipped = [&meter](const Text&, SkipReason) { meter->pathSkipped(); };
+  }
   runScanJobOnPaths(paths, host);
+  if (meter) meter->finished();
   queue.postAndWake(std::move(done));
 }
 

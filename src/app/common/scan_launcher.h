@@ -3,6 +3,7 @@
 // desktop programs launch scans so; each fills in the few platform steps.
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 
 #include "app/common/gui_request_queue.h"
@@ -21,6 +22,9 @@ struct ScanPorts {
   ScanView& view;               // the GUI thread's
   const ScanOptions& options;   // read from the scan thread itself
   MessageBoxes& boxes;          // the GUI thread's; ScanBoxRoad says how a scan reaches them
+  // Shows a scan's progress figures (scanProgressText) in the status bar's second part, a few
+  // times a second; empty for none. GUI thread.
+  std::function<void(const Text&)> showScanProgress = {};
 };
 
 // How a scan thread shows its message boxes.

@@ -23,7 +23,6 @@
 #include "app/qt/raw_path.h"
 #include "app/qt/window_placement.h"
 #include "base/exit.h"
-#include "results/sort.h"
 
 namespace tessvar::qt {
 namespace {
@@ -56,6 +55,7 @@ QLabel* plainLabel(QWidget* parent, const char* name, UiText text, QRect place) 
 
 MainWindow::MainWindow(GuiBridge& bridge, MessageBoxes& boxes, Clipboard& clipboard)
     : QWidget(nullptr, Qt::Window),
+      bridge_(bridge),
       boxes_(boxes),
       clipboard_(clipboard),
       progress_(std::make_unique<ProgressWindow>()),
@@ -82,8 +82,19 @@ MainWindow::MainWindow(GuiBridge& bridge, MessageBoxes& boxes, Clipboard& clipbo
   options_ = std::make_unique<CheckBoxOptions>(*md5Box_, *sha1Box_, *lowercaseBox_);
   scanView_ = std::make_unique<WindowScanView>(*progress_, *statusBar_, *textView_, table_,
                                                [this] { launcher_->closeProgressRequested(); });
+  settlingView_ = std::make_unique<SettlingScanView>(*scanView_);
   launcher_ = std::make_unique<ScanLauncher>(
-      bridge, ScanPorts{table_, *scanView_, *options_, boxes_}, *progress_);
+      bridge,
+      ScanPorts{table_, *settlingView_, *options_, boxes_,
+                [this](const Text& text) { statusBar_->setPartText(1, toQString(text)); }},
+      *progress_);
+  // A batch of a scan's writes reaches the list as one insertion and one changed range, and
+  // the labels and bars with their last values only.
+  bridge.queue().setSettle([this] {
+    table_.settle();
+    settlingView_->settle();
+  });
+  sorter_ = std::make_unique<ColumnSorter>(bridge.queue(), table_, table_, *sortMarker_);
   paintThrottle_.watch(*this);
   paintThrottle_.watch(*progress_);
   connect(launcher_.get(), &ScanLauncher::scanStarted, &paintThrottle_,
@@ -103,7 +114,7 @@ MainWindow::MainWindow(GuiBridge& bridge, MessageBoxes& boxes, Clipboard& clipbo
   new FileDropTaker(*progress_, [this](const TextList& paths) { onPathsDropped(paths); });
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() { bridge_.queue().setSettle(nullptr); }
 
 void MainWindow::createToolbar() {
   toolbar_ = new QToolBar(this);
@@ -239,9 +250,7 @@ void MainWindow::onResultListRightClick() {
 
 void MainWindow::onResultListDoubleClick() { runCommand(kDoubleClickCommand); }
 
-void MainWindow::onResultHeaderClick(int column) {
-  tessvar::onResultHeaderClick(table_, *sortMarker_, column);
-}
+void MainWindow::onResultHeaderClick(int column) { sorter_->click(column); }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);

@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+#include "app/common/column_sorter.h"
+#include "app/common/settling_scan_view.h"
 #include "app/common/window_commands.h"
 #include "app/common/window_layout.h"
 #include "app/qt/check_box_options.h"
@@ -76,6 +78,7 @@ class MainWindow final : public QWidget {
   TabControl& tabControl() { return *tabControl_; }
   QMenu& popupMenu() { return *popupMenu_; }
   QToolBar& toolbar() { return *toolbar_; }
+  ColumnSorter& sorter() { return *sorter_; }
 
   // The initial size of the window's frame.
   static constexpr int kOuterWidth = layout::kMainOuter.width;
@@ -103,6 +106,7 @@ class MainWindow final : public QWidget {
   void enableFileDrop();
   void requestClose();
 
+  GuiBridge& bridge_;
   MessageBoxes& boxes_;
   Clipboard& clipboard_;
   QtResultTable table_;
@@ -123,6 +127,9 @@ class MainWindow final : public QWidget {
   std::unique_ptr<LabelSortMarker> sortMarker_;
   std::unique_ptr<CheckBoxOptions> options_;
   std::unique_ptr<WindowScanView> scanView_;
+  // What scans write to: their bar steps and texts held until the queue settles a batch.
+  std::unique_ptr<SettlingScanView> settlingView_;
+  std::unique_ptr<ColumnSorter> sorter_;
   std::unique_ptr<ScanLauncher> launcher_;
   PaintThrottle paintThrottle_;
 

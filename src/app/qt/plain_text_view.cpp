@@ -1,5 +1,9 @@
 #include "app/qt/plain_text_view.h"
 
+#include <utility>
+
+#include "app/qt/qtext.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -26,7 +30,20 @@ PlainTextView::PlainTextView(QWidget* parent) : QAbstractScrollArea(parent) {
   setText(QString());
 }
 
+void PlainTextView::setTextLater(Text text) {
+  pending_ = std::move(text);
+  viewport()->update();
+}
+
+void PlainTextView::takePendingText() const {
+  if (!pending_) return;
+  const Text text = *std::exchange(pending_, std::nullopt);
+  // Logically const: the view shows the same text, only now laid out.
+  const_cast<PlainTextView*>(this)->setText(toQString(text));
+}
+
 void PlainTextView::setText(const QString& text) {
+  pending_.reset();
   text_ = text;
   lineStarts_.clear();
   lineEnds_.clear();
@@ -106,6 +123,7 @@ void PlainTextView::updateScrollRange() {
 int PlainTextView::firstVisibleLine() const { return verticalScrollBar()->value(); }
 
 void PlainTextView::paintEvent(QPaintEvent*) {
+  takePendingText();
   QPainter painter(viewport());
   painter.fillRect(viewport()->rect(), palette().brush(QPalette::Base));
   painter.setPen(palette().color(QPalette::Text));
@@ -154,11 +172,13 @@ qsizetype PlainTextView::positionAt(QPoint point) const {
 }
 
 QString PlainTextView::selectedText() const {
+  takePendingText();
   const qsizetype start = std::min(anchor_, caret_);
   return text_.mid(start, std::max(anchor_, caret_) - start);
 }
 
 void PlainTextView::selectAll() {
+  takePendingText();
   anchor_ = 0;
   caret_ = text_.size();
   viewport()->update();
@@ -176,6 +196,7 @@ void PlainTextView::resizeEvent(QResizeEvent* event) {
 }
 
 void PlainTextView::keyPressEvent(QKeyEvent* event) {
+  takePendingText();
   QScrollBar* bar = verticalScrollBar();
   if (event->matches(QKeySequence::Copy)) {
     copy();
@@ -202,6 +223,7 @@ void PlainTextView::keyPressEvent(QKeyEvent* event) {
 }
 
 void PlainTextView::mousePressEvent(QMouseEvent* event) {
+  takePendingText();
   if (event->button() != Qt::LeftButton) {
     QAbstractScrollArea::mousePressEvent(event);
     return;
@@ -212,6 +234,7 @@ void PlainTextView::mousePressEvent(QMouseEvent* event) {
 }
 
 void PlainTextView::mouseMoveEvent(QMouseEvent* event) {
+  takePendingText();
   if ((event->buttons() & Qt::LeftButton) == 0) return;
   caret_ = positionAt(event->position().toPoint());
   viewport()->update();

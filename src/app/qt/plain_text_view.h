@@ -5,7 +5,10 @@
 #include <QAbstractScrollArea>
 #include <QString>
 #include <QTextLayout>
+#include <optional>
 #include <vector>
+
+#include "base/text.h"
 
 namespace tessvar::qt {
 
@@ -20,10 +23,19 @@ class PlainTextView final : public QAbstractScrollArea {
   // Replaces the whole text (line ends CR LF, LF or CR) and puts the caret at its end, scrolled
   // into view.
   void setText(const QString& text);
+  // As setText with `text` in the system code page, converted and taken in only when the view
+  // is drawn or its text is used: a text of a million rows costs nothing while nobody looks.
+  void setTextLater(Text text);
   // The whole text as set.
-  const QString& text() const { return text_; }
+  const QString& text() const {
+    takePendingText();
+    return text_;
+  }
   // The caret's position, 0..text().size().
-  qsizetype caretPosition() const { return caret_; }
+  qsizetype caretPosition() const {
+    takePendingText();
+    return caret_;
+  }
   // The selected text; empty when nothing is selected.
   QString selectedText() const;
   // Selects the whole text.
@@ -33,7 +45,10 @@ class PlainTextView final : public QAbstractScrollArea {
   // The index of the first logical line in sight.
   int firstVisibleLine() const;
   // The number of logical lines.
-  int lineCount() const { return static_cast<int>(lineStarts_.size()); }
+  int lineCount() const {
+    takePendingText();
+    return static_cast<int>(lineStarts_.size());
+  }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -46,6 +61,8 @@ class PlainTextView final : public QAbstractScrollArea {
   void changeEvent(QEvent* event) override;
 
  private:
+  // Takes in a text given to setTextLater, if one waits.
+  void takePendingText() const;
   // Line `line` laid out at the current wrap width, its top at 0.
   void layOutLine(int line, QTextLayout& layout) const;
   // The text position under `point` (viewport coordinates).
@@ -55,6 +72,7 @@ class PlainTextView final : public QAbstractScrollArea {
   int wrapWidth() const;
   qsizetype lineEnd(int line) const;
 
+  mutable std::optional<Text> pending_;
   QString text_;
   std::vector<qsizetype> lineStarts_;  // where each logical line begins
   std::vector<qsizetype> lineEnds_;    // where each ends, before its line break

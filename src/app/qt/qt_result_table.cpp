@@ -1,37 +1,55 @@
 #include "app/qt/qt_result_table.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tessvar::qt {
 
-QtResultTable::QtResultTable() : model_(rows_) { rows_.setObserver(&model_); }
+QtResultTable::QtResultTable() : model_(rows_) {}
 
-QtResultTable::~QtResultTable() { rows_.setObserver(nullptr); }
+QtResultTable::~QtResultTable() = default;
 
-void QtResultTable::appendReservedRow(RowKey key) {
-  model_.beginAppend(rows_.rowCount());
-  const AppendedRow added = rows_.appendKeyedRow();
-  model_.endAppend();
-  rowKeys_.emplace(key, added.key);
+void QtResultTable::settle() {
+  model_.publishRows();
+  if (changedFirst_ < 0) return;
+  const std::int32_t first = std::exchange(changedFirst_, -1);
+  const std::int32_t last = std::exchange(changedLast_, -1);
+  model_.rowsChanged(first, last);
+}
+
+void QtResultTable::noteChanged(std::int32_t row) {
+  // Rows the view has not been told of yet come to it whole at the next publish.
+  if (row < 0 || row >= model_.publishedRows()) return;
+  if (changedFirst_ < 0 || row < changedFirst_) changedFirst_ = row;
+  changedLast_ = std::max(changedLast_, row);
+}
+
+void QtResultTable::appendReservedRow(RowKey key) { rows_.append(key); }
+
+void QtResultTable::setReservedCellText(RowKey key, std::int32_t column, Text text) {
+  const std::int32_t row = rows_.positionOf(key);
+  if (rows_.setCell(row, column, std::move(text))) noteChanged(row);
 }
 
 AppendedRow QtResultTable::appendKeyedRow() {
   const RowKey key = reserveRow().key;
-  appendReservedRow(key);
-  return {rows_.rowCount() - 1, key};
+  const std::int32_t row = rows_.append(key);
+  settle();
+  return {row, key};
 }
 
 void QtResultTable::setCellText(std::int32_t row, std::int32_t column, const Text& text) {
-  rows_.setCellText(row, column, text);
+  if (!rows_.setCell(row, column, text)) return;
+  noteChanged(row);
+  settle();
 }
 
 void QtResultTable::setKeyedCellText(RowKey key, std::int32_t column, const Text& text) {
-  const auto found = rowKeys_.find(key);
-  if (found != rowKeys_.end()) rows_.setKeyedCellText(found->second, column, text);
+  setCellText(rows_.positionOf(key), column, text);
 }
 
 Text QtResultTable::cellText(std::int32_t row, std::int32_t column) const {
-  return rows_.cellText(row, column);
+  return rows_.cell(row, column);
 }
 
 std::int32_t QtResultTable::rowCount() const { return rows_.rowCount(); }
@@ -62,12 +80,19 @@ void QtResultTable::clearRows() {
   model_.beginClear();
   // Rows reserved and not yet appended keep their place in the count: they land after this.
   reservations_.cleared(rows_.rowCount());
-  rows_.clearRows();
-  rowKeys_.clear();
+  rows_.clear();
+  changedFirst_ = changedLast_ = -1;
   model_.endClear();
 }
 
-void QtResultTable::reorderRows(std::span<const std::int32_t> order) { rows_.reorderRows(order); }
+void QtResultTable::reorderRows(std::span<const std::int32_t> order) {
+  if (static_cast<std::int32_t>(order.size()) != rows_.rowCount()) return;
+  if (!rows_.reorderFirst(order)) return;
+  // Texts changed places, row positions did not: the selection must stay where it is, so
+  // this is a change of data, not of layout.
+  model_.publishRows();
+  model_.rowsChanged(0, rows_.rowCount() - 1);
+}
 
 void QtResultTable::attachSelection(QItemSelectionModel* selection) { selection_ = selection; }
 

@@ -3,23 +3,25 @@
 
 #include <QItemSelectionModel>
 #include <QPointer>
-#include <unordered_map>
 
+#include "app/common/column_sorter.h"
 #include "app/common/row_reservations.h"
+#include "app/common/row_store.h"
 #include "app/qt/result_model.h"
 #include "base/result_table.h"
-#include "results/memory_result_table.h"
 
 namespace tessvar::qt {
 
-// Rows live in a MemoryResultTable and reach the screen through model(); the selection and the
-// current row are the ones of the list view whose selection model is attached.
+// Rows live in a RowStore and reach the screen through model(); the selection and the current
+// row are the ones of the list view whose selection model is attached.
 //
 // Another thread adds a row without waiting for the GUI thread: it reserves the row's key and
 // index (reserveRow), then has the GUI thread append it (appendReservedRow). Reserved rows land
 // in reservation order, so the index is the one the row gets, unless clearRows comes first
-// (which ends every index held anyway). GUI thread unless said otherwise.
-class QtResultTable final : public ReservingResultTable {
+// (which ends every index held anyway). The rows and texts such a batch carries reach the view
+// as one insertion and one changed range at settle(); every other operation tells the view at
+// once. GUI thread unless said otherwise.
+class QtResultTable final : public ReservingResultTable, public SortableTable {
  public:
   // An empty table with no selection attached.
   QtResultTable();
@@ -37,6 +39,15 @@ class QtResultTable final : public ReservingResultTable {
 
   AppendedRow reserveRow() override { return reservations_.reserve(); }
   void appendReservedRow(RowKey key) override;
+  void setReservedCellText(RowKey key, std::int32_t column, Text text) override;
+
+  std::string_view cellView(std::int32_t row, std::int32_t column) const override {
+    return rows_.cell(row, column);
+  }
+  std::uint64_t clearCount() const override { return rows_.clearCount(); }
+
+  // Tells the view of the rows and texts that batches carried since the last settle.
+  void settle();
 
   // The model for the list view.
   ResultModel& model() { return model_; }
@@ -44,12 +55,15 @@ class QtResultTable final : public ReservingResultTable {
   void attachSelection(QItemSelectionModel* selection);
 
  private:
-  MemoryResultTable rows_;
+  // Notes that rows first..last changed, for the next settle.
+  void noteChanged(std::int32_t row);
+
+  RowStore rows_;
   ResultModel model_;
   QPointer<QItemSelectionModel> selection_;
-  // Keys handed out by this table, each naming the MemoryResultTable key of its row.
-  std::unordered_map<RowKey, RowKey> rowKeys_;
   RowReservations reservations_;
+  std::int32_t changedFirst_ = -1;
+  std::int32_t changedLast_ = -1;
 };
 
 }  // namespace tessvar::qt

@@ -1,16 +1,15 @@
 #include "app/qt/result_model.h"
 
-#include <array>
-
 #include "app/common/window_layout.h"
 #include "app/qt/qtext.h"
 
 namespace tessvar::qt {
-ResultModel::ResultModel(const MemoryResultTable& rows, QObject* parent)
+
+ResultModel::ResultModel(const RowStore& rows, QObject* parent)
     : QAbstractTableModel(parent), rows_(rows) {}
 
 int ResultModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : rows_.rowCount();
+  return parent.isValid() ? 0 : published_;
 }
 
 int ResultModel::columnCount(const QModelIndex& parent) const {
@@ -18,10 +17,10 @@ int ResultModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant ResultModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid()) return {};
+  if (!index.isValid() || index.row() >= published_) return {};
   switch (role) {
     case Qt::DisplayRole:
-      return toQString(rows_.cellRef(index.row(), index.column()));
+      return toQString(rows_.cell(index.row(), index.column()));
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
     default:
@@ -46,30 +45,25 @@ Qt::ItemFlags ResultModel::flags(const QModelIndex& index) const {
   return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
-void ResultModel::beginAppend(std::int32_t row) { beginInsertRows(QModelIndex(), row, row); }
+void ResultModel::publishRows() {
+  const std::int32_t rows = rows_.rowCount();
+  if (rows <= published_) return;
+  beginInsertRows(QModelIndex(), published_, rows - 1);
+  published_ = rows;
+  endInsertRows();
+}
 
-void ResultModel::endAppend() { endInsertRows(); }
+void ResultModel::rowsChanged(std::int32_t first, std::int32_t last) {
+  last = std::min(last, published_ - 1);
+  if (first < 0 || first > last) return;
+  emit dataChanged(index(first, 0), index(last, kResultColumnCount - 1), {Qt::DisplayRole});
+}
 
 void ResultModel::beginClear() { beginResetModel(); }
 
-void ResultModel::endClear() { endResetModel(); }
-
-void ResultModel::rowsAppended(std::int32_t, std::int32_t) {}
-
-void ResultModel::cellChanged(std::int32_t row, std::int32_t) {
-  // The whole row: a range makes the view repaint once instead of locating the cell, which
-  // costs a pass over every row right after an append.
-  emit dataChanged(index(row, 0), index(row, kResultColumnCount - 1), {Qt::DisplayRole});
+void ResultModel::endClear() {
+  published_ = rows_.rowCount();
+  endResetModel();
 }
-
-void ResultModel::rowsReordered() {
-  const int rows = rows_.rowCount();
-  if (rows == 0) return;
-  // Texts changed places, row positions did not: the selection must stay where it is, so
-  // this is a change of data, not of layout.
-  emit dataChanged(index(0, 0), index(rows - 1, kResultColumnCount - 1), {Qt::DisplayRole});
-}
-
-void ResultModel::rowsCleared() {}
 
 }  // namespace tessvar::qt

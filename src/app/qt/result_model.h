@@ -3,18 +3,19 @@
 
 #include <QAbstractTableModel>
 
-#include "results/memory_result_table.h"
+#include "app/common/row_store.h"
 
 namespace tessvar::qt {
 
-// Reads the cells of `rows` straight from memory; told of changes as the table's observer.
-// GUI thread.
-class ResultModel final : public QAbstractTableModel, public ResultTableObserver {
+// Reads the cells of `rows` straight from memory, converting only the cells a view asks for.
+// The model knows the rows it has been told of (publish): rows the store holds beyond them are
+// told of in one range at the next publish. GUI thread.
+class ResultModel final : public QAbstractTableModel {
   Q_OBJECT
 
  public:
   // Mirrors `rows`, which must outlive the model. GUI thread.
-  explicit ResultModel(const MemoryResultTable& rows, QObject* parent = nullptr);
+  explicit ResultModel(const RowStore& rows, QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -22,22 +23,19 @@ class ResultModel final : public QAbstractTableModel, public ResultTableObserver
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-  // Brackets the append of one row at `row`: Qt must hear of it before it happens. GUI thread.
-  void beginAppend(std::int32_t row);
-  void endAppend();
-  // Brackets the removal of every row. GUI thread.
+  // Tells the views of every row the store holds and they do not know yet, as one insertion.
+  void publishRows();
+  // Tells the views that the texts of rows first..last changed, as one range.
+  void rowsChanged(std::int32_t first, std::int32_t last);
+  // Brackets the removal of every row.
   void beginClear();
   void endClear();
-
-  // ResultTableObserver: appends and clears are bracketed above, so only changes in place
-  // are passed on here.
-  void rowsAppended(std::int32_t first, std::int32_t count) override;
-  void cellChanged(std::int32_t row, std::int32_t column) override;
-  void rowsReordered() override;
-  void rowsCleared() override;
+  // The rows the views know of.
+  std::int32_t publishedRows() const { return published_; }
 
  private:
-  const MemoryResultTable& rows_;
+  const RowStore& rows_;
+  std::int32_t published_ = 0;
 };
 
 }  // namespace tessvar::qt

@@ -28,9 +28,12 @@ void WindowScanView::setProgressLabel(const Text& text) {
 
 void WindowScanView::setStatusText(const Text& text) { statusBar_.setPartText(0, toQString(text)); }
 
-void WindowScanView::setTextViewText(const Text& text) { textView_.setText(toQString(text)); }
+void WindowScanView::setTextViewText(const Text& text) { textView_.setTextLater(text); }
 
-void WindowScanView::rebuildTextView() { tessvar::rebuildTextView(table_, *this); }
+void WindowScanView::rebuildTextView() {
+  // Built now, as the table stands; converted and laid out once someone looks.
+  textView_.setTextLater(buildTextViewText(table_));
+}
 
 void WindowScanView::closeProgressWindow() { closeRequested_(); }
 

@@ -74,6 +74,7 @@ MainWindow::MainWindow(HINSTANCE instance, MessageBoxes& boxes, Clipboard& clipb
 }
 
 MainWindow::~MainWindow() {
+  uiThreadQueue().setSettle(nullptr);
   setUiThreadWindow(nullptr);
   if (const HWND frame = window()) {
     RevokeDragDrop(frame);
@@ -192,8 +193,15 @@ void MainWindow::createControls() {
   sortMarker_ = std::make_unique<LabelSortMarker>(control(kSortLabelId));
   scanView_ = std::make_unique<WindowScanView>(*progress_, status, textView, *table_,
                                                [this] { launcher_->closeProgressRequested(); });
-  launcher_ =
-      std::make_unique<ScanLauncher>(ScanPorts{*table_, *scanView_, *options_, boxes_}, *progress_);
+  settlingView_ = std::make_unique<SettlingScanView>(*scanView_);
+  // Of the bar steps and texts that one run of the queue carries, only the last are drawn.
+  uiThreadQueue().setSettle([this] { settlingView_->settle(); });
+  launcher_ = std::make_unique<ScanLauncher>(
+      ScanPorts{*table_, *settlingView_, *options_, boxes_,
+                [status](const Text& text) {
+                  SendMessageA(status, SB_SETTEXTA, 1, reinterpret_cast<LPARAM>(text.c_str()));
+                }},
+      *progress_);
   redrawThrottle_ = std::make_unique<RedrawThrottle>(
       std::vector<HWND>{control(kResultListId), status, progress_->label(), progress_->overallBar(),
                         progress_->fileBar()});

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/common/settling_scan_view.h"
 #include "app/common/window_commands.h"
 #include "app/common/window_layout.h"
 #include "app/win32/check_box_options.h"
@@ -116,6 +117,8 @@ class MainWindow final : public OwnedWindow {
   std::unique_ptr<CheckBoxOptions> options_;
   std::unique_ptr<LabelSortMarker> sortMarker_;
   std::unique_ptr<WindowScanView> scanView_;
+  // What scans write to: their bar steps and texts held until the queue settles a batch.
+  std::unique_ptr<SettlingScanView> settlingView_;
   std::unique_ptr<ScanLauncher> launcher_;
   std::unique_ptr<RedrawThrottle> redrawThrottle_;
   std::function<void()> closeHandler_;

@@ -2,10 +2,16 @@
 //   tessvar_gui_driver screenshot OUT.png FILE...   scans FILEs, then saves the main window
 //   tessvar_gui_driver bench DIR RUNS               times RUNS scans of every file under DIR
 //   tessvar_gui_driver textview ROWS                times rebuildTextView over ROWS rows
+//   tessvar_gui_driver heartbeat DIR                scans, sorts, copies and clears every file
+//                                                   under DIR, with the GUI thread's longest
+//                                                   stall and the peak memory of each step
+
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QMessageBox>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -125,6 +131,118 @@ void benchTextView(MainWindow& window, int rows) {
               static_cast<long long>(window.textView().text().size()));
 }
 
+// Beats every kBeatMs on the GUI thread and keeps the longest gap between two beats: how long
+// the GUI thread was kept from its events at a time.
+class Heartbeat {
+ public:
+  static constexpr int kBeatMs = 10;
+  Heartbeat() {
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { beat(); });
+    timer_.start(kBeatMs);
+    restart();
+  }
+  // Forgets the gaps so far.
+  void restart() {
+    longestMs_ = 0;
+    clock_.start();
+    sinceStart_.start();
+    stalls_.clear();
+  }
+  // Where in the step each stall of over 100 ms ended, and how long it was.
+  QString stalls() const { return stalls_; }
+  double longestMs() {
+    beat();
+    return longestMs_;
+  }
+
+ private:
+  void beat() {
+    const double gap = static_cast<double>(clock_.nsecsElapsed()) / 1e6;
+    longestMs_ = std::max(longestMs_, gap);
+    if (gap > 100) {
+      stalls_ += QString::asprintf(" %.1fs:%.0fms",
+                                   static_cast<double>(sinceStart_.elapsed()) / 1000.0, gap);
+    }
+    clock_.restart();
+  }
+  QTimer timer_;
+  QElapsedTimer clock_;
+  QElapsedTimer sinceStart_;
+  QString stalls_;
+  double longestMs_ = 0;
+};
+
+// Peak resident memory of the process so far, in MiB.
+double peakRssMiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// Runs the event loop until `done` holds.
+void spinUntil(const std::function<bool()>& done) {
+  while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+// One step of the heartbeat run, with its time, the longest stall and the peak memory.
+void report(const char* step, const QElapsedTimer& timer, Heartbeat& heart) {
+  const double longest = heart.longestMs();
+  std::printf("%-8s %8.3f s   longest GUI stall %7.1f ms   peak RSS %7.1f MiB  %s\n", step,
+              secondsOf(timer), longest, peakRssMiB(), heart.stalls().toLocal8Bit().constData());
+  std::fflush(stdout);
+}
+
+void heartbeatRun(MainWindow& window, const std::string& folder) {
+  const std::vector<Text> files = filesUnder(folder);
+  std::printf("%zu files\n", files.size());
+  Heartbeat heart;
+  QElapsedTimer timer;
+
+  timer.start();
+  heart.restart();
+  // The drop hands the paths over as a list, as a drop of many files does.
+  window.onPathsDropped(TextList(files));
+  spinUntil([&] { return window.launcher().idle(); });
+  window.table().settle();
+  report("scan", timer, heart);
+  if (window.table().rowCount() != static_cast<std::int32_t>(files.size())) {
+    fail("not every file became a row");
+  }
+
+  for (const int column : {0, 3}) {
+    timer.restart();
+    heart.restart();
+    window.onResultHeaderClick(column);
+    spinUntil([&] { return window.sorter().idle(); });
+    report(column == 0 ? "sort 0" : "sort 3", timer, heart);
+  }
+
+  timer.restart();
+  heart.restart();
+  window.resultList().selectAll();
+  QCoreApplication::processEvents();
+  report("select", timer, heart);
+
+  // The copy confirms in a box; nobody is there to press its button.
+  QTimer dismiss;
+  QObject::connect(&dismiss, &QTimer::timeout, [] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
+  });
+  dismiss.start(50);
+  timer.restart();
+  heart.restart();
+  window.runCommand(WindowCommand::CopySelected);
+  QCoreApplication::processEvents();
+  report("copy", timer, heart);
+
+  timer.restart();
+  heart.restart();
+  window.runCommand(WindowCommand::ClearList);
+  QCoreApplication::processEvents();
+  report("clear", timer, heart);
+}
+
 // Times `count` empty calls from another thread through the window's bridge.
 void benchRoundTrips(GuiBridge& bridge, int count) {
   QElapsedTimer timer;
@@ -146,8 +264,10 @@ void benchRoundTrips(GuiBridge& bridge, int count) {
 int main(int argc, char** argv) {
   using namespace tessvar::qt;
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s screenshot OUT.png FILE... | bench DIR RUNS | textview ROWS\n",
-                 argv[0]);
+    std::fprintf(
+        stderr,
+        "usage: %s screenshot OUT.png FILE... | bench DIR RUNS | textview ROWS | heartbeat DIR\n",
+        argv[0]);
     return 2;
   }
   const std::string mode = argv[1];
@@ -165,6 +285,8 @@ int main(int argc, char** argv) {
         GuiBridge bridge;
         bridge.setPolling(true);
         benchRoundTrips(bridge, std::stoi(args[0]));
+      } else if (mode == "heartbeat") {
+        heartbeatRun(window, args[0]);
       } else if (mode == "textview") {
         benchTextView(window, std::stoi(args[0]));
       } else {
