@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace tessvar {
 
@@ -15,13 +16,27 @@ namespace tessvar {
 // follow-up work done only when that thread waits for them (no interrupting wake-ups), or
 // plainly where the kernel is older; a negative error number when TESSVAR_IO_URING=off is set
 // or the kernel refuses io_uring.
+// Rings are mapped and unmapped by system calls that no sanitizer sees, so a ring's memory may
+// come back to another thread as a new ring; opening and closing in turn orders the two.
+inline std::mutex& ringLifetimes() {
+  static std::mutex lifetimes;
+  return lifetimes;
+}
+
 inline int openOwnRing(unsigned entries, io_uring& ring) {
   const char* setting = std::getenv("TESSVAR_IO_URING");
   if (setting != nullptr && std::strcmp(setting, "off") == 0) return -EPERM;
+  const std::lock_guard lock(ringLifetimes());
   const int own =
       io_uring_queue_init(entries, &ring, IORING_SETUP_SINGLE_ISSUER | IORING_SETUP_DEFER_TASKRUN);
   if (own != -EINVAL) return own;
   return io_uring_queue_init(entries, &ring, 0);
+}
+
+// Closes a ring opened by openOwnRing. The ring's thread.
+inline void closeOwnRing(io_uring& ring) {
+  const std::lock_guard lock(ringLifetimes());
+  io_uring_queue_exit(&ring);
 }
 
 // Takes `count` completions from `ring`, waiting for them, and hands each one's tag and result

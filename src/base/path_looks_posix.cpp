@@ -36,7 +36,7 @@ PathLooks::~PathLooks() {
 
 void PathLooks::closeRing() {
   if (ring_ == nullptr) return;
-  io_uring_queue_exit(&ring_->ring);
+  closeOwnRing(ring_->ring);
   delete ring_;
   ring_ = nullptr;
 }

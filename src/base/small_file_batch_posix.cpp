@@ -41,7 +41,7 @@ SmallFileBatch::Ring* SmallFileBatch::openRing(std::size_t slots) {
     return nullptr;
   }
   if (io_uring_register_files_sparse(&ring->ring, static_cast<unsigned>(slots)) < 0) {
-    io_uring_queue_exit(&ring->ring);
+    closeOwnRing(ring->ring);
     delete ring;
     return nullptr;
   }
@@ -50,7 +50,7 @@ SmallFileBatch::Ring* SmallFileBatch::openRing(std::size_t slots) {
 
 void SmallFileBatch::closeRing(Ring* ring) {
   if (ring == nullptr) return;
-  io_uring_queue_exit(&ring->ring);
+  closeOwnRing(ring->ring);
   delete ring;
 }
 
