@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/text_convert.h"
+
 namespace tessvar {
 namespace {
 
@@ -25,7 +27,9 @@ TEST(ScanProgressTextTest, SaysCountSpeedAndTimeLeftOnceThereIsSomethingToGoBy) 
       {{2000, 2000, 47500000 * 44LL, 44.0, true}, "已完成 2000/2000 个文件，45.3 MB/s，用时 0:44"},
       {{0, 0, 0, 0.0, true}, "已完成 0/0 个文件，用时 0:00"},
   };
-  for (const Case& c : cases) EXPECT_EQ(scanProgressText(c.figures), c.text) << c.text;
+  // The texts are in the system code page (GBK on a Chinese Windows).
+  for (const Case& c : cases)
+    EXPECT_EQ(scanProgressText(c.figures), utf8ToSystemText(c.text)) << c.text;
 }
 
 class ScanProgressMeterTest : public ::testing::Test {
@@ -42,7 +46,7 @@ class ScanProgressMeterTest : public ::testing::Test {
 
 TEST_F(ScanProgressMeterTest, TellsAtTheStartAtMostEveryIntervalAndAtTheEnd) {
   ScanProgressMeter m = meter(4);
-  ASSERT_EQ(shown, std::vector<Text>{"已完成 0/4 个文件"});
+  ASSERT_EQ(shown, std::vector<Text>{utf8ToSystemText("已完成 0/4 个文件")});
   m.rowAdded();
   m.sizeCell("1048576");
   step(100);
@@ -51,7 +55,7 @@ TEST_F(ScanProgressMeterTest, TellsAtTheStartAtMostEveryIntervalAndAtTheEnd) {
   step(150);
   m.fileProgress(50);  // 250 ms in, half of the first file read, none done
   ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown.back(), "已完成 0/4 个文件，2.0 MB/s");
+  EXPECT_EQ(shown.back(), utf8ToSystemText("已完成 0/4 个文件，2.0 MB/s"));
   m.pathSkipped();  // a folder
   m.rowAdded();     // the first file is done
   m.sizeCell("not a number");
@@ -59,12 +63,12 @@ TEST_F(ScanProgressMeterTest, TellsAtTheStartAtMostEveryIntervalAndAtTheEnd) {
   m.fileProgress(0);
   ASSERT_EQ(shown.size(), 3u);
   // Two of four paths done (the first file and the folder) in half a second.
-  EXPECT_EQ(shown.back(), "已完成 2/4 个文件，2.0 MB/s，剩余约 0:01");
+  EXPECT_EQ(shown.back(), utf8ToSystemText("已完成 2/4 个文件，2.0 MB/s，剩余约 0:01"));
   m.rowAdded();
   m.sizeCell("1048576");
   step(500);
   m.finished();
-  EXPECT_EQ(shown.back(), "已完成 4/4 个文件，2.0 MB/s，用时 0:01");
+  EXPECT_EQ(shown.back(), utf8ToSystemText("已完成 4/4 个文件，2.0 MB/s，用时 0:01"));
 }
 
 }  // namespace
