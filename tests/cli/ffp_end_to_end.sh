@@ -113,6 +113,33 @@ assert len(names) == 2 and len(set(names)) == 2, names
 PY
 "$ffp" -c --strict names.csv >/dev/null || fail "CSV names do not verify"
 
+# Files whose looked-up size is not what a read gives (procfs, sysfs) are read as md5sum reads
+# them, not told as changed.
+for special in /proc/version /sys/kernel/mm/transparent_hugepage/enabled; do
+  [ -r "$special" ] || continue
+  got="$("$ffp" --format md5sum "$special")" || fail "$special: status $?"
+  [ "$got" = "$(md5sum "$special")" ] || fail "$special: $got"
+done
+
+# A file in a folder that may not be searched names the true reason. Root searches every
+# folder, so as root the check runs as an unprivileged user.
+mkdir -p locked && printf 'l' >locked/f && chmod 000 locked
+as_user=()
+if [ "$(id -u)" -eq 0 ] && command -v runuser >/dev/null && id nobody >/dev/null 2>&1; then
+  chmod 755 "$work"
+  # Only where that user may run this build of ffp (a build under /root is not).
+  if runuser -u nobody -- "$ffp" --version >/dev/null 2>&1; then as_user=(runuser -u nobody --); fi
+fi
+if [ "$(id -u)" -ne 0 ] || [ ${#as_user[@]} -gt 0 ]; then
+  set +e
+  "${as_user[@]}" "$ffp" locked/f >/dev/null 2>err.txt
+  status=$?
+  set -e
+  [ "$status" -eq 1 ] && grep -q 'locked/f: Permission denied' err.txt ||
+    fail "file in an unsearchable folder: status $status, $(cat err.txt)"
+fi
+chmod 755 locked
+
 # Exit statuses: a missing path is 1, a usage error 2.
 set +e
 "$ffp" tree/a.txt missing.txt >/dev/null 2>err.txt
