@@ -231,6 +231,10 @@ TEST(ScanEngineTest, FileThatChangesOrFailsWhileReadGetsNoDigest) {
   };
   // A big file is read alone in chunks; a small one whole, in a batch with others.
   for (const ChangeCase& c : cases) {
+#ifdef _WIN32
+    // The scan's open denies writers there, so no program can change a file while it is read.
+    if (!c.beforeOpen && std::string(c.name) != "read error") continue;
+#endif
     for (const auto& [workers, size] :
          {std::pair{1, 4 * kMiB}, std::pair{2, 4 * kMiB}, std::pair{1, std::int64_t{10 * 1024}},
           std::pair{2, std::int64_t{10 * 1024}}}) {
@@ -251,7 +255,12 @@ TEST(ScanEngineTest, FileThatChangesOrFailsWhileReadGetsNoDigest) {
       EXPECT_TRUE(run.summary.completed);
       EXPECT_EQ(run.summary.filesFailed, 1);
       ASSERT_EQ(run.failures.count(path), 1u);
-      EXPECT_EQ(run.failures.at(path), c.reason);
+      std::string reason = c.reason;
+#ifdef _WIN32
+      // A lookup there carries no file identity: the new file is caught by its own times.
+      if (c.beforeOpen) reason = "changed while being read";
+#endif
+      EXPECT_EQ(run.failures.at(path), reason);
       for (const std::string& event : run.events) {
         EXPECT_NE(event.rfind("cell 1 1 ", 0) == 0 && event.size() > 9, true) << event;
         EXPECT_NE(event.rfind("cell 1 2 ", 0) == 0 && event.size() > 9, true) << event;
