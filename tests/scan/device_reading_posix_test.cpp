@@ -11,12 +11,14 @@
 #include "scan/file_hasher.h"
 #include "scan/reading_policy.h"
 #include "scan/scan_job.h"
+#include "support/one_shot_digest.h"
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
 
 namespace tessvar {
 namespace {
 
+using testing::oneShotDigest;
 using testing::RecordingHost;
 using testing::TempDir;
 
@@ -39,20 +41,6 @@ std::string bytesOf(std::size_t size, int seed) {
   std::string bytes(size, '\0');
   for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((seed + i * 131) % 251);
   return bytes;
-}
-
-// The uppercase hexadecimal MD5 or SHA-1 of `bytes`, computed in one call of libcrypto.
-std::string referenceDigest(const std::string& bytes, const EVP_MD* kind) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_Digest(bytes.data(), bytes.size(), digest, &length, kind, nullptr);
-  std::string hex;
-  char pair[3];
-  for (unsigned int i = 0; i < length; ++i) {
-    std::snprintf(pair, sizeof pair, "%02X", digest[i]);
-    hex += pair;
-  }
-  return hex;
 }
 
 // Small files in batches, big ones alone, a folder and a missing path, names as users write.
@@ -90,8 +78,8 @@ TEST(DeviceReadingTest, EveryPlanGivesTheSameRowsAndTheReferenceDigests) {
   }();
   std::size_t rows = 0;
   for (const std::string& content : tree.contents) {
-    const std::string md5 = referenceDigest(content, EVP_md5());
-    const std::string sha1 = referenceDigest(content, EVP_sha1());
+    const std::string md5 = oneShotDigest(EVP_md5(), content);
+    const std::string sha1 = oneShotDigest(EVP_sha1(), content);
     const std::string row = std::to_string(rows++);
     EXPECT_NE(std::find(single.begin(), single.end(), "cell " + row + " 1 " + md5), single.end())
         << row;

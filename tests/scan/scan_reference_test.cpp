@@ -20,12 +20,14 @@
 #include "pe_test_image.h"
 #include "scan/pe_version.h"
 #include "scan/scan_job.h"
+#include "support/one_shot_digest.h"
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
 
 namespace tessvar {
 namespace {
 
+using testing::oneShotDigest;
 using testing::RecordingHost;
 using testing::TempDir;
 
@@ -35,19 +37,6 @@ constexpr std::int64_t kMiB = 1024 * kKiB;
 std::string contentsOf(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string oneShot(const EVP_MD* kind, const std::string& bytes) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EXPECT_EQ(EVP_Digest(bytes.data(), bytes.size(), digest, &length, kind, nullptr), 1);
-  std::string hex;
-  char pair[3];
-  for (unsigned int i = 0; i < length; ++i) {
-    std::snprintf(pair, sizeof pair, "%02X", digest[i]);
-    hex += pair;
-  }
-  return hex;
 }
 
 std::string timeOf(const std::string& path) {
@@ -65,8 +54,8 @@ std::vector<std::string> referenceRow(const std::string& name, const std::string
   const std::string bytes = contentsOf(path);
   ReadOnlyFile whole(path);
   return {name,
-          oneShot(EVP_md5(), bytes),
-          oneShot(EVP_sha1(), bytes),
+          oneShotDigest(EVP_md5(), bytes),
+          oneShotDigest(EVP_sha1(), bytes),
           std::to_string(bytes.size()),
           timeOf(path),
           readPeFileVersion(whole),
