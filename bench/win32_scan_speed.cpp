@@ -20,6 +20,7 @@
 #include "app/win32/win32_message_boxes.h"
 #include "app/win32/windowing.h"
 #include "results/memory_result_table.h"
+#include "results/table_record_sink.h"
 #include "scan/scan_job.h"
 
 namespace {
@@ -49,9 +50,10 @@ class QuietHost final : public ScanView, public ScanOptions, public MessageBoxes
 double headlessSeconds(const Text& pathList, std::int32_t* rows) {
   QuietHost host;
   MemoryResultTable table;
-  ScanHost scan{table, host, host, host, {}};
+  TableRecordSink records(table, host);
+  ScanHost scan{records, host, host, host, {}};
   const auto start = Clock::now();
-  runScanJobOn(pathList, scan);
+  runScanJobOnPaths(splitText(pathList, kLineEnd), scan);
   *rows = table.rowCount();
   return std::chrono::duration<double>(Clock::now() - start).count();
 }

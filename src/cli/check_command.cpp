@@ -9,12 +9,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "base/ascii_case.h"
 #include "base/fault.h"
 #include "base/fault_report.h"
 #include "cli/check_paths.h"
 #include "cli/checked_output.h"
 #include "cli/console_host.h"
+#include "cli/row_records.h"
 #include "export/check_file.h"
 #include "scan/file_facts.h"
 #include "scan/scan_job.h"
@@ -143,7 +143,7 @@ class CheckRun {
     for (std::size_t i = 0; i < batch.entries.size(); ++i) verify(batch.entries[i], paths[i]);
     host_.reset();
     failures_.clear();
-    rows_.clear();
+    records_.clear();
   }
 
   void reportLineProblems(const std::vector<CheckLineProblem>& problems) {
@@ -187,7 +187,7 @@ class CheckRun {
     for (const Text& path : paths) {
       if (seen.emplace(path, true).second) unique.push_back(path);
     }
-    host_.emplace(ConsoleOptions{md5, sha1, true}, options_.showProgress, false);
+    host_.emplace(ConsoleOptions{md5, sha1, true}, options_.showProgress);
     setFaultHandler([this](std::int32_t code, const Text& text) {
       return reportRuntimeError(*host_, code, text);
     });
@@ -197,16 +197,13 @@ class CheckRun {
     const auto recordSkipped = [this](const Text& path, SkipReason reason) {
       failures_.add(path, skipReasonText(reason));
     };
-    ScanHost scanHost{host_->table(), *host_, *host_, *host_, record, recordSkipped};
+    RowRecords rows([this](const FileRecord& done) { records_.emplace(done.path, done); });
+    ScanHost scanHost{rows, *host_, *host_, *host_, record, recordSkipped};
     scanHost.openFailure = OpenFailure::ReportAndGoOn;
     scanHost.workers = options_.workers;
-    host_->table().reserve(unique.size());
+    records_.reserve(unique.size());
     runScanJobOnPaths(TextList(std::move(unique)), scanHost);
     setFaultHandler({});  // the handler names this batch's host, which ends with the batch
-    const MemoryResultTable& table = host_->table();
-    for (std::int32_t row = 0; row < table.rowCount(); ++row) {
-      rows_.emplace(table.cellText(row, columnIndex(ResultColumn::Path)), row);
-    }
   }
 
   void verify(const CheckEntry& entry, const Text& path) {
@@ -215,19 +212,18 @@ class CheckRun {
         entry.layout == CheckLayout::SumLine || entry.layout == CheckLayout::BsdTag;
     const Text shown = shownName(asListed ? entry.name : path);
     const Text* failure = failures_.find(path);
-    const auto row = rows_.find(path);
+    const auto found = records_.find(path);
     std::optional<Text> reason;
     if (failure) {
       reason = *failure;
-    } else if (row == rows_.end()) {
+    } else if (found == records_.end()) {
       reason = "was not scanned";
     }
     Text md5;
     Text sha1;
     if (!reason) {
-      const MemoryResultTable& table = host_->table();
-      md5 = inAsciiCase(table.cellText(row->second, columnIndex(ResultColumn::Md5)), true);
-      sha1 = inAsciiCase(table.cellText(row->second, columnIndex(ResultColumn::Sha1)), true);
+      md5 = found->second.digestText(DigestKind::md5, true);
+      sha1 = found->second.digestText(DigestKind::sha1, true);
       if ((entry.md5 && md5.empty()) || (entry.sha1 && sha1.empty())) reason = "cannot be read";
     }
     if (reason) {
@@ -291,7 +287,7 @@ class CheckRun {
   std::size_t entriesSeen_ = 0;
   std::optional<ConsoleHost> host_;
   ScanFailures failures_;
-  std::unordered_map<Text, std::int32_t> rows_;
+  std::unordered_map<Text, FileRecord> records_;  // the batch's files that got a row
   Tally tally_;
 };
 

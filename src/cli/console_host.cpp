@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "export/text_view.h"
-
 namespace tessvar::cli {
 namespace {
 
@@ -12,8 +10,8 @@ constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 
 }  // namespace
 
-ConsoleHost::ConsoleHost(const ConsoleOptions& options, bool showProgress, bool wantTextView)
-    : options_(options), showProgress_(showProgress), wantTextView_(wantTextView) {}
+ConsoleHost::ConsoleHost(const ConsoleOptions& options, bool showProgress)
+    : options_(options), showProgress_(showProgress) {}
 
 void ConsoleHost::setOverallProgress(std::int32_t percent) {
   overall_ = percent;
@@ -28,11 +26,6 @@ void ConsoleHost::setFileProgress(std::int32_t percent) {
 void ConsoleHost::setProgressLabel(const Text& text) {
   label_ = text;
   drawProgress(false);
-}
-
-// Only the "lines" output prints the text view; the others need not build it.
-void ConsoleHost::rebuildTextView() {
-  if (wantTextView_) tessvar::rebuildTextView(table_, *this);
 }
 
 void ConsoleHost::closeProgressWindow() { clearProgress(); }

@@ -1,13 +1,12 @@
 #pragma once
-// The scan's host on a console: the table in memory, progress on standard error, boxes as
-// messages on standard error.
+// The scan's host on a console: progress on standard error, boxes as messages on standard
+// error; the rows come as records (RowRecords), so there is no text view to keep.
 
 #include <chrono>
 #include <cstdio>
 
 #include "base/message_box.h"
 #include "base/scan_ports.h"
-#include "cli/streamed_rows.h"
 
 namespace tessvar::cli {
 
@@ -21,14 +20,14 @@ struct ConsoleOptions {
 class ConsoleHost : public ScanView, public ScanOptions, public MessageBoxes {
  public:
   // `showProgress`: draw a progress line on standard error (only for a terminal).
-  ConsoleHost(const ConsoleOptions& options, bool showProgress, bool wantTextView);
+  ConsoleHost(const ConsoleOptions& options, bool showProgress);
 
   void setOverallProgress(std::int32_t percent) override;
   void setFileProgress(std::int32_t percent) override;
   void setProgressLabel(const Text& text) override;
   void setStatusText(const Text&) override {}
-  void setTextViewText(const Text& text) override { textView_ = text; }
-  void rebuildTextView() override;
+  void setTextViewText(const Text&) override {}
+  void rebuildTextView() override {}
   void closeProgressWindow() override;
 
   bool md5Wanted() const override { return options_.md5; }
@@ -39,9 +38,6 @@ class ConsoleHost : public ScanView, public ScanOptions, public MessageBoxes {
   std::int32_t showTimedBox(const Text& text, BoxStyle style, const Text& title, BoxOwner owner,
                             std::int32_t timeoutMs) override;
 
-  StreamedRows& table() { return table_; }
-  const Text& textView() const { return textView_; }
-
   // Takes the progress line off the terminal, so that output can follow; the next step of the
   // scan draws it again.
   void clearProgress();
@@ -51,9 +47,6 @@ class ConsoleHost : public ScanView, public ScanOptions, public MessageBoxes {
 
   ConsoleOptions options_;
   bool showProgress_;
-  bool wantTextView_;
-  StreamedRows table_;
-  Text textView_;
   std::int32_t overall_ = 0;
   std::int32_t file_ = 0;
   Text label_;

@@ -25,11 +25,11 @@
 #include "cli/console_host.h"
 #include "cli/output_formats.h"
 #include "cli/path_operands.h"
+#include "cli/row_records.h"
 #include "cli/scan_report.h"
 #include "cli/standard_input_row.h"
 #include "cli/stop_signals.h"
 #include "export/log_file.h"
-#include "export/text_view.h"
 #include "results/sort.h"
 #include "scan/reading_policy.h"
 #include "scan/scan_job.h"
@@ -82,7 +82,7 @@ int run(const Arguments& args, OutputFormat format, std::optional<SortRequest> s
   // Without a sort or a log, each row is printed as soon as it is finished and then
   // forgotten: output starts at once and memory stays flat whatever the number of files.
   const bool streamed = !sort && !args.log;
-  ConsoleHost host(options, isatty(STDERR_FILENO) != 0, format == OutputFormat::Lines && !streamed);
+  ConsoleHost host(options, isatty(STDERR_FILENO) != 0);
   setFaultHandler([&host](std::int32_t code, const Text& text) {
     return reportRuntimeError(host, code, text);
   });
@@ -92,26 +92,28 @@ int run(const Arguments& args, OutputFormat format, std::optional<SortRequest> s
   for (const Text& problem : expanded.problems) std::fprintf(stderr, "ffp: %s\n", problem.c_str());
 
   ScanReport report;
-  ScanHost scanHost{host.table(),
+  CheckedOutput output;
+  // The records of the rows to print at the end; empty when each is printed as it comes.
+  std::vector<FileRecord> kept;
+  RowRecords rows([&](const FileRecord& record) {
+    if (streamed) {
+      host.clearProgress();
+      output.write(formatRecord(record, format, options.lowercase));
+    } else {
+      kept.push_back(record);
+    }
+  });
+  ScanHost scanHost{rows,
                     host,
                     host,
                     host,
                     report.fileFailedHandler(),
                     report.pathSkippedHandler(),
                     OpenFailure::ReportAndGoOn};
-  CheckedOutput output;
   scanHost.workers = args.jobs;
   const std::vector<FileIdentity> identities = listedIdentitiesOf(expanded);
   output.write(formatHeader(format));
-  if (streamed) {
-    host.table().streamTo([&](const MemoryResultTable& finished) {
-      host.clearProgress();
-      output.write(formatRows(
-          finished, format, format == OutputFormat::Lines ? buildTextViewText(finished) : Text()));
-    });
-  } else {
-    host.table().reserve(expanded.paths.size() + expanded.standardInputAt.size());
-  }
+  if (!streamed) kept.reserve(expanded.paths.size() + expanded.standardInputAt.size());
   // The paths between two "-" operands are one scan each; the data of standard input takes its
   // row between them. The list goes once the rows hold the paths: a tree of 100,000 files keeps
   // one copy only.
@@ -138,32 +140,43 @@ int run(const Arguments& args, OutputFormat format, std::optional<SortRequest> s
     };
     for (const std::size_t at : expanded.standardInputAt) {
       scanUpTo(at);
-      if (const std::optional<Text> reason = appendStandardInputRow(host.table(), options)) {
+      FileRecord record;
+      if (const std::optional<Text> reason = readStandardInputRecord(options, record)) {
         std::fprintf(stderr, "ffp: -: %s\n", reason->c_str());
         allHashed = false;
+      } else {
+        rows.fileDone(record);
       }
     }
     scanUpTo(total);
-    if (!expanded.standardInputAt.empty()) host.rebuildTextView();
   }
 
   if (sort) {
     // The window's rule: the name compares case-sensitively, every other column folds case.
-    sortResultColumn(host.table(), sort->column, sort->ascending,
-                     sort->column == columnIndex(ResultColumn::Name));
-    host.rebuildTextView();
+    const auto cellOf = [&](std::int32_t row) {
+      return recordCellText(kept[static_cast<std::size_t>(row)],
+                            static_cast<ResultColumn>(sort->column), options.lowercase);
+    };
+    const std::vector<std::int32_t> order =
+        sortedRowOrder(static_cast<std::int32_t>(kept.size()), cellOf, sort->column,
+                       sort->ascending, sort->column == columnIndex(ResultColumn::Name));
+    std::vector<FileRecord> sorted;
+    sorted.reserve(kept.size());
+    for (const std::int32_t row : order) {
+      sorted.push_back(std::move(kept[static_cast<std::size_t>(row)]));
+    }
+    kept = std::move(sorted);
   }
-  if (streamed) {
-    host.table().flush();
-  } else {
-    output.write(formatRows(host.table(), format, host.textView()));
-  }
+  for (const FileRecord& record : kept)
+    output.write(formatRecord(record, format, options.lowercase));
   const bool written = output.close();
 
   bool logged = true;
-  if (args.log && host.table().rowCount() > 0) {
+  if (args.log && !kept.empty()) {
     const StopDeferral wholeLog;  // a stop signal must not leave half a log behind
-    logged = writeResultsLog(host.table(), host, programDirectory());
+    Text log;
+    for (const FileRecord& record : kept) log += logBlock(recordCells(record, options.lowercase));
+    logged = writeLogText(log, host, programDirectory());
   }
   return allHashed && !report.anyFailure() && written && logged ? kExitOk : kExitFileFailed;
 }

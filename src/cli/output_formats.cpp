@@ -4,6 +4,7 @@
 #include "cli/script_formats.h"
 #include "export/row_layouts.h"
 #include "export/sum_names.h"
+#include "export/text_view.h"
 
 namespace tessvar::cli {
 std::optional<OutputFormat> parseOutputFormat(std::string_view name) {
@@ -33,42 +34,28 @@ std::string formatHeader(OutputFormat format) {
   return format == OutputFormat::Csv ? csvHeader() : std::string();
 }
 
-std::string formatRows(const ResultTable& table, OutputFormat format, const Text& textView) {
-  if (format == OutputFormat::Lines) return textView;
-  std::string out;
-  for (std::int32_t row = 0; row < table.rowCount(); ++row) {
-    const Text path = table.cellText(row, columnIndex(ResultColumn::Path));
-    switch (format) {
-      case OutputFormat::OneLine:
-        out += formatRowOneLine(table, row);
-        break;
-      case OutputFormat::Kelm:
-        out += formatRuleLine(table, row) + "\r\n";
-        break;
-      case OutputFormat::Md5sum: {
-        const Text digest = table.cellText(row, columnIndex(ResultColumn::Md5));
-        if (!digest.empty()) out += checksumLine(digest, path);
-        break;
-      }
-      case OutputFormat::Sha1sum: {
-        const Text digest = table.cellText(row, columnIndex(ResultColumn::Sha1));
-        if (!digest.empty()) out += checksumLine(digest, path);
-        break;
-      }
-      case OutputFormat::Bsd:
-        out += bsdTagLines(table, row);
-        break;
-      case OutputFormat::Csv:
-        out += csvRecord(table, row);
-        break;
-      case OutputFormat::Json:
-        out += jsonLine(table, row);
-        break;
-      case OutputFormat::Lines:
-        break;
-    }
+std::string formatRecord(const FileRecord& record, OutputFormat format, bool lowercase) {
+  switch (format) {
+    case OutputFormat::Lines:
+      return textViewBlock(recordCells(record, lowercase));
+    case OutputFormat::OneLine:
+      return formatRowOneLine(recordCells(record, lowercase));
+    case OutputFormat::Kelm:
+      return formatRuleLine(recordCells(record, lowercase)) + "\r\n";
+    case OutputFormat::Md5sum:
+      if (!record.digest(DigestKind::md5)) return std::string();
+      return checksumLine(record.digestText(DigestKind::md5, true), record.path);
+    case OutputFormat::Sha1sum:
+      if (!record.digest(DigestKind::sha1)) return std::string();
+      return checksumLine(record.digestText(DigestKind::sha1, true), record.path);
+    case OutputFormat::Bsd:
+      return bsdTagLines(record);
+    case OutputFormat::Csv:
+      return csvRecord(record, lowercase);
+    case OutputFormat::Json:
+      return jsonLine(record, lowercase);
   }
-  return out;
+  return std::string();
 }
 
 }  // namespace tessvar::cli

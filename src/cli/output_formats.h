@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "base/result_table.h"
 #include "base/text.h"
+#include "scan/file_record.h"
 
 namespace tessvar::cli {
 
@@ -19,9 +19,9 @@ std::optional<OutputFormat> parseOutputFormat(std::string_view name);
 // What `format` prints once before the rows: the CSV header row, or nothing. Any thread.
 std::string formatHeader(OutputFormat format);
 
-// Every row of `table` in `format`; `textView` is the text view's text, which "lines" prints.
-// The table's thread.
-std::string formatRows(const ResultTable& table, OutputFormat format, const Text& textView);
+// The row of `record` in `format`, digests in the case asked for where the layout shows the
+// window's cells ("lines" prints the record's block of the text view). Any thread.
+std::string formatRecord(const FileRecord& record, OutputFormat format, bool lowercase);
 
 // One line that md5sum -c and sha1sum -c accept: digest, two spaces, path; a path holding a
 // backslash, CR or LF is escaped the way those programs escape it. Any thread.

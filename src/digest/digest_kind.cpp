@@ -48,4 +48,22 @@ DigestBytes::DigestBytes(DigestKind kind, std::span<const std::uint8_t> bytes) :
 
 Text DigestBytes::hex() const { return formatHexPairs(data(), size()); }
 
+std::optional<DigestBytes> DigestBytes::fromHex(DigestKind kind, std::string_view hex) {
+  const auto nibble = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  if (hex.size() != 2 * digestSize(kind)) return std::nullopt;
+  std::array<std::uint8_t, kMaxDigestSize> bytes{};
+  for (std::size_t i = 0; i < digestSize(kind); ++i) {
+    const int high = nibble(hex[2 * i]);
+    const int low = nibble(hex[2 * i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    bytes[i] = static_cast<std::uint8_t>(high * 16 + low);
+  }
+  return DigestBytes(kind, std::span<const std::uint8_t>(bytes.data(), digestSize(kind)));
+}
+
 }  // namespace tessvar

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "base/text.h"
 
@@ -49,6 +50,9 @@ class DigestBytes {
   std::span<const std::uint8_t> bytes() const { return {bytes_.data(), size()}; }
   // Two lowercase hexadecimal digits per byte.
   Text hex() const;
+  // The digest that `hex` spells, two hexadecimal digits per byte in either case; nothing for
+  // a text of another length or with another character.
+  static std::optional<DigestBytes> fromHex(DigestKind kind, std::string_view hex);
 
   friend bool operator==(const DigestBytes&, const DigestBytes&) = default;
 

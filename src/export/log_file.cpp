@@ -42,6 +42,12 @@ Text formatLogStamp(const std::tm& t) {
          std::to_string(t.tm_hour) + std::to_string(t.tm_min) + std::to_string(t.tm_sec);
 }
 
+Text logBlock(const ResultRow& cells) {
+  Text text = formatRowLines(cells);
+  text += kLineEnd;
+  return text;
+}
+
 Text buildLogText(const ResultTable& table) {
   const std::int32_t rows = table.rowCount();
   Text text;
@@ -64,9 +70,13 @@ bool saveResultsToLog(const ResultTable& table, MessageBoxes& boxes, const Text&
 
 bool writeResultsLog(const ResultTable& table, MessageBoxes& boxes, const Text& directory,
                      std::optional<std::tm> now) {
+  return writeLogText(buildLogText(table), boxes, directory, now);
+}
+
+bool writeLogText(const Text& content, MessageBoxes& boxes, const Text& directory,
+                  std::optional<std::tm> now) {
   const Text& title = uiText(UiText::TitleHint);
   const Text stamp = formatLogStamp(now ? *now : localNow());
-  const Text content = buildLogText(table);
   Text reason = uiText(UiText::ReasonLogNamesTaken);
   Text path = logFilePath(directory, stamp, 1);
   NewFileResult result = NewFileResult::NameTaken;

@@ -18,6 +18,9 @@ Text formatLogStamp(const std::tm& localTime);
 // thread.
 Text buildLogText(const ResultTable& table);
 
+// One row's block in the log file: its labelled lines and an empty line. Any thread.
+Text logBlock(const ResultRow& cells);
+
 // Writes every row into a new file "文件指纹_" + stamp + ".Log" in `directory` (a name that is
 // taken gets "_2", "_3", … before ".Log") and tells the user where, or why it failed and that
 // no part-written file is left. Tells "无任何数据" when no row is current. True when the log
@@ -30,5 +33,10 @@ bool saveResultsToLog(const ResultTable& table, MessageBoxes& boxes, const Text&
 // thread.
 bool writeResultsLog(const ResultTable& table, MessageBoxes& boxes, const Text& directory,
                      std::optional<std::tm> now = std::nullopt);
+
+// As writeResultsLog, with the log's whole content already made of logBlock texts. Any thread
+// that may show boxes.
+bool writeLogText(const Text& content, MessageBoxes& boxes, const Text& directory,
+                  std::optional<std::tm> now = std::nullopt);
 
 }  // namespace tessvar

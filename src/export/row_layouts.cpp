@@ -5,13 +5,21 @@
 namespace tessvar {
 namespace {
 
-Text cell(const ResultTable& table, std::int32_t row, ResultColumn column) {
-  return table.cellText(row, columnIndex(column));
+const Text& cell(const ResultRow& cells, ResultColumn column) {
+  return cells[static_cast<std::size_t>(columnIndex(column))];
 }
 
 }  // namespace
 
-Text formatRowLines(const ResultTable& table, std::int32_t row) {
+ResultRow rowCells(const ResultTable& table, std::int32_t row) {
+  ResultRow cells;
+  for (std::int32_t column = 0; column < kResultColumnCount; ++column) {
+    cells[static_cast<std::size_t>(column)] = table.cellText(row, column);
+  }
+  return cells;
+}
+
+Text formatRowLines(const ResultRow& cells) {
   struct Line {
     UiText label;
     ResultColumn column;
@@ -24,30 +32,42 @@ Text formatRowLines(const ResultTable& table, std::int32_t row) {
   Text text;
   for (const Line& line : kLines) {
     text += uiText(line.label);
-    text += cell(table, row, line.column);
+    text += cell(cells, line.column);
     text += kLineEnd;
   }
   return text;
 }
 
-Text formatRowOneLine(const ResultTable& table, std::int32_t row) {
+Text formatRowLines(const ResultTable& table, std::int32_t row) {
+  return formatRowLines(rowCells(table, row));
+}
+
+Text formatRowOneLine(const ResultRow& cells) {
   static constexpr UiText kLabels[kResultColumnCount] = {
       UiText::LabelName,     UiText::LabelMd5,     UiText::LabelSha1,     UiText::LabelSize,
       UiText::LabelModified, UiText::LabelVersion, UiText::LabelFilePath,
   };
   Text text;
-  for (std::int32_t column = 0; column < kResultColumnCount; ++column) {
+  for (std::size_t column = 0; column < cells.size(); ++column) {
     if (column > 0) text += uiText(UiText::FieldSeparator);
     text += uiText(kLabels[column]);
-    text += table.cellText(row, column);
+    text += cells[column];
   }
   text += kLineEnd;
   return text;
 }
 
+Text formatRowOneLine(const ResultTable& table, std::int32_t row) {
+  return formatRowOneLine(rowCells(table, row));
+}
+
+Text formatRuleLine(const ResultRow& cells) {
+  return cell(cells, ResultColumn::Md5) + uiText(UiText::RuleMiddle) +
+         cell(cells, ResultColumn::Name);
+}
+
 Text formatRuleLine(const ResultTable& table, std::int32_t row) {
-  return cell(table, row, ResultColumn::Md5) + uiText(UiText::RuleMiddle) +
-         cell(table, row, ResultColumn::Name);
+  return formatRuleLine(rowCells(table, row));
 }
 
 }  // namespace tessvar

@@ -5,6 +5,13 @@
 
 namespace tessvar {
 
+Text textViewBlock(const ResultRow& cells) {
+  Text text = formatRowLines(cells);
+  text += uiText(UiText::TextViewSeparator);
+  text += kLineEnd;
+  return text;
+}
+
 Text buildTextViewText(const ResultTable& table) {
   const std::int32_t rows = table.rowCount();
   Text text;

@@ -7,6 +7,9 @@
 
 namespace tessvar {
 
+// One row's block of the text view: its labelled lines and the separator line. Any thread.
+Text textViewBlock(const ResultRow& cells);
+
 // The whole text of the text view for the table as it stands. The table's thread.
 Text buildTextViewText(const ResultTable& table);
 

@@ -1,6 +1,7 @@
 #include "results/sort.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -112,13 +113,13 @@ void raiseSmallLetters(char* text, std::size_t size, const CodePage& codePage) {
 // The sort keys of every row, end to end in one buffer: one allocation instead of one per row.
 class SortKeys {
  public:
-  SortKeys(const ResultTable& table, std::int32_t column, bool caseSensitive,
-           const CodePage& codePage) {
-    const auto rows = static_cast<std::size_t>(table.rowCount());
+  SortKeys(std::int32_t rowCount, const std::function<Text(std::int32_t row)>& cellOf,
+           bool caseSensitive, const CodePage& codePage) {
+    const auto rows = static_cast<std::size_t>(std::max(rowCount, 0));
     starts_.reserve(rows + 1);
     for (std::size_t row = 0; row < rows; ++row) {
       starts_.push_back(bytes_.size());
-      const Text text = table.cellText(static_cast<std::int32_t>(row), column);
+      const Text text = cellOf(static_cast<std::int32_t>(row));
       const std::string_view key = untilZeroByte(text);
       bytes_.append(key);
       if (!caseSensitive) raiseSmallLetters(bytes_.data() + starts_.back(), key.size(), codePage);
@@ -180,11 +181,19 @@ Text upperCaseAscii(std::string_view text, const CodePage& codePage) {
   return upper;
 }
 
+std::vector<std::int32_t> sortedRowOrder(std::int32_t rowCount,
+                                         const std::function<Text(std::int32_t row)>& cellOf,
+                                         std::int32_t column, bool ascending, bool caseSensitive,
+                                         const CodePage& codePage) {
+  const SortKeys keys(rowCount, cellOf, caseSensitive, codePage);
+  return sortedOrder(keys, ascending, valueReader(column));
+}
+
 void sortResultColumn(ResultTable& table, std::int32_t column, bool ascending, bool caseSensitive,
                       const CodePage& codePage) {
-  const SortKeys keys(table, column, caseSensitive, codePage);
-  const std::vector<std::int32_t> order = sortedOrder(keys, ascending, valueReader(column));
-  table.reorderRows(order);
+  const auto cellOf = [&](std::int32_t row) { return table.cellText(row, column); };
+  table.reorderRows(
+      sortedRowOrder(table.rowCount(), cellOf, column, ascending, caseSensitive, codePage));
 }
 
 void onResultHeaderClick(ResultTable& table, SortMarker& marker, std::int32_t column) {

@@ -3,7 +3,9 @@
 // in byte-wise text order, optionally blind to ASCII case.
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
+#include <vector>
 
 #include "base/code_page.h"
 #include "base/result_table.h"
@@ -27,6 +29,13 @@ Text upperCaseAscii(std::string_view text, const CodePage& codePage = CodePage::
 // table's thread.
 void sortResultColumn(ResultTable& table, std::int32_t column, bool ascending, bool caseSensitive,
                       const CodePage& codePage = CodePage::system());
+
+// The order in which sortResultColumn puts `rowCount` rows whose cells of `column` read as
+// `cellOf` says: old row indices, first to last. Any thread.
+std::vector<std::int32_t> sortedRowOrder(std::int32_t rowCount,
+                                         const std::function<Text(std::int32_t row)>& cellOf,
+                                         std::int32_t column, bool ascending, bool caseSensitive,
+                                         const CodePage& codePage = CodePage::system());
 
 // A click on the header of `column`: sorts it the way `marker` says, then flips the marker.
 // The name column is case-sensitive, the others are not; the path column does not sort.

@@ -1,6 +1,7 @@
 #pragma once
 // What the scan shows of a file without opening it: skip test, name, size, time, version.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -88,6 +89,10 @@ std::int64_t queryFileSize(const Text& path);
 // The last-write time in local time, with the offset in force at that date, or the fallback.
 // Any thread.
 LocalDateTime queryModifiedTime(const Text& path);
+
+// The last write of the file these facts describe as a point in time, or nothing when its time
+// could not be read (the fallback time is shown). Any thread.
+std::optional<std::chrono::system_clock::time_point> modifiedTimePoint(const FileFacts& facts);
 
 // year-month-day hour:minute:second without leading zeros ("2009-7-4 9:5:3"). Any thread.
 Text formatModifiedTime(const LocalDateTime& time);

@@ -106,3 +106,14 @@ std::optional<FileState> queryFileState(const Text& path) {
 std::string_view pathSeparator() { return "/"; }
 
 }  // namespace tessvar
+
+namespace tessvar {
+
+std::optional<std::chrono::system_clock::time_point> modifiedTimePoint(const FileFacts& facts) {
+  if (facts.modified == kFallbackModifiedTime) return std::nullopt;
+  return std::chrono::system_clock::time_point(
+      std::chrono::duration_cast<std::chrono::system_clock::duration>(
+          std::chrono::nanoseconds(facts.state.modifiedNs)));
+}
+
+}  // namespace tessvar

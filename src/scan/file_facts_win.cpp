@@ -68,3 +68,17 @@ std::optional<FileState> queryFileState(const Text& path) {
 std::string_view pathSeparator() { return "\\"; }
 
 }  // namespace tessvar
+
+namespace tessvar {
+
+std::optional<std::chrono::system_clock::time_point> modifiedTimePoint(const FileFacts& facts) {
+  if (facts.modified == kFallbackModifiedTime) return std::nullopt;
+  // File times count 100 ns from 1601; the clock counts from 1970.
+  constexpr std::int64_t kTicksFrom1601To1970 = 116444736000000000;
+  const std::chrono::duration<std::int64_t, std::ratio<1, 10000000>> ticks(facts.state.modifiedNs -
+                                                                           kTicksFrom1601To1970);
+  return std::chrono::system_clock::time_point(
+      std::chrono::duration_cast<std::chrono::system_clock::duration>(ticks));
+}
+
+}  // namespace tessvar

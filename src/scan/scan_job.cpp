@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "base/ascii_case.h"
 #include "base/percent.h"
 #include "base/text_list.h"
 #include "base/ui_text.h"
@@ -50,46 +49,60 @@ class ScanRun {
   bool showPath(std::int32_t i, std::int32_t n) {
     const Text& path = paths_.item(i);
     const FileFacts& facts = ahead_.factsOf(i);
+    record_ = recordOfFacts(path, facts);
     if (!ahead_.scanned(i)) {
       ++summary_.pathsSkipped;
-      if (host_.pathSkipped) host_.pathSkipped(path, skipReason(facts));
+      record_.outcome = FileOutcome::Skipped;
+      record_.skipReason = skipReason(facts);
+      record_.reason = skipReasonText(record_.skipReason);
+      if (host_.pathSkipped) host_.pathSkipped(path, record_.skipReason);
+      host_.records.fileDone(record_);
       return true;
     }
     host_.view.setOverallProgress(truncatedPercent(i, n));
     setCurrentFilePath(path);
-    const RowKey row = addRow(path, facts);
+    startRecord(path, facts);
     showActivity(uiText(UiText::ScanningMd5) + path);
     bool reported = false;
     md5Wanted_ = host_.options.md5Wanted();
     ahead_.setWanted({md5Wanted_, sha1Wanted_});
     if (md5Wanted_) {
-      const PathResult& result = resultWith(i, path, facts, {true, false}, row);
+      const PathResult& result = resultWith(i, path, facts, {true, false}, true);
       if (!result.hashed.opened) {
+        noteFailure(result.hashed);
         if (host_.openFailure == OpenFailure::StopScan) return stopAt(path, result.hashed);
         reported = fileFailed(path, result.hashed.openError);
       } else {
         host_.view.setFileProgress(0);
         if (result.hashed.md5.empty()) {
+          noteFailure(result.hashed);
           reported = fileFailed(path, result.hashed.failure);
         } else {
-          setCell(row, ResultColumn::Md5,
-                  inAsciiCase(result.hashed.md5, host_.options.lowercaseWanted()));
+          record_.digest(DigestKind::md5) =
+              DigestBytes::fromHex(DigestKind::md5, result.hashed.md5);
         }
       }
+      host_.records.digestPassEnded(record_, DigestKind::md5);
     }
     sha1Wanted_ = host_.options.sha1Wanted();
     ahead_.setWanted({md5Wanted_, sha1Wanted_});
     if (sha1Wanted_) {
       showActivity(uiText(UiText::ScanningSha1) + path);
-      const bool lowercase = host_.options.lowercaseWanted();
       const PathResult& result = resultWith(i, path, facts, {false, true});
       showSha1Progress(result.hashed);
-      if (result.hashed.sha1.empty() && !reported) {
-        fileFailed(path, result.hashed.opened ? result.hashed.failure : result.hashed.openError);
+      if (result.hashed.sha1.empty()) {
+        noteFailure(result.hashed);
+        if (!reported) {
+          fileFailed(path, result.hashed.opened ? result.hashed.failure : result.hashed.openError);
+        }
+      } else {
+        record_.digest(DigestKind::sha1) =
+            DigestBytes::fromHex(DigestKind::sha1, result.hashed.sha1);
       }
-      setCell(row, ResultColumn::Sha1, inAsciiCase(result.hashed.sha1, lowercase));
+      host_.records.digestPassEnded(record_, DigestKind::sha1);
     }
     ++summary_.filesDone;
+    host_.records.fileDone(record_);
     return true;
   }
 
@@ -97,14 +110,16 @@ class ScanRun {
   // a check box was off while it was read and is on now, a read of the file here and now. The
   // MD5 bar moves as the file is read.
   const PathResult& resultWith(std::int32_t i, const Text& path, const FileFacts& facts,
-                               DigestsWanted needed, RowKey row = RowKey()) {
+                               DigestsWanted needed, bool showsVersion = false) {
     std::int64_t chunksShown = 0;
     bool versionShown = false;
     // The version cell comes before the MD5 bar moves, as when the file is read here.
     const auto showVersion = [&](const Text& version) {
       if (!needed.md5 || versionShown) return;
       versionShown = true;
-      setCell(row, ResultColumn::Version, version);
+      if (!showsVersion) return;
+      record_.version = version;
+      host_.records.versionRead(record_);
     };
     const auto showMd5Progress = [&](std::int64_t bytes, bool atEnd) {
       if (!needed.md5) return;
@@ -153,19 +168,29 @@ class ScanRun {
     }
   }
 
-  RowKey addRow(const Text& path, const FileFacts& facts) {
-    const Text name = fileNameFromPath(path);
-    const Text time = formatModifiedTime(facts.modified);
-    const RowKey row = host_.table.appendKeyedRow().key;
-    setCell(row, ResultColumn::Name, name);
-    setCell(row, ResultColumn::Md5, Text());
-    setCell(row, ResultColumn::Size, std::to_string(facts.size));
-    setCell(row, ResultColumn::Modified, time);
-    setCell(row, ResultColumn::Path, path);
-    return row;
+  void startRecord(const Text& path, const FileFacts& facts) {
+    record_.name = fileNameFromPath(path);
+    record_.modifiedText = formatModifiedTime(facts.modified);
+    host_.records.fileStarted(record_);
+  }
+
+  // The outcome of a pass that gave no digest; the first failure of a file is the one kept.
+  void noteFailure(const FileHash& hashed) {
+    if (record_.outcome != FileOutcome::Done) return;
+    if (!hashed.opened) {
+      record_.outcome = FileOutcome::NotOpened;
+      record_.reason = hashed.openError;
+      return;
+    }
+    record_.reason = hashed.failure.empty() ? uiText(UiText::ReasonCannotBeRead) : hashed.failure;
+    const bool changed = hashed.failure == uiText(UiText::ReasonChangedWhileRead) ||
+                         hashed.failure == uiText(UiText::ReasonReplacedWhileRead) ||
+                         hashed.failure == uiText(UiText::ReasonOthersWriting);
+    record_.outcome = changed ? FileOutcome::ChangedWhileRead : FileOutcome::ReadError;
   }
 
   bool stopAt(const Text& path, const FileHash& hashed) {
+    host_.records.fileDone(record_);
     failedPath_ = path;
     if (host_.fileFailed) host_.fileFailed(path, hashed.openError);
     showMessageBox(host_.boxes, openFailedText(path), BoxIcon::None, uiText(UiText::TitleInfo),
@@ -211,10 +236,6 @@ class ScanRun {
     host_.view.setStatusText(text);
   }
 
-  void setCell(RowKey row, ResultColumn column, const Text& text) {
-    host_.table.setKeyedCellText(row, columnIndex(column), text);
-  }
-
   // Counts and tells of a file that gets no digest; true, for the caller to remember.
   bool fileFailed(const Text& path, const Text& reason) {
     ++summary_.filesFailed;
@@ -231,6 +252,7 @@ class ScanRun {
   bool sha1Wanted_ = true;
   ScanSummary summary_;
   Text failedPath_;
+  FileRecord record_;  // the path being shown
 };
 
 }  // namespace
@@ -242,11 +264,5 @@ ScanSummary runScanJobOnPaths(const TextList& paths, ScanHost& host) {
   const ComScope wholeJob;
   return ScanRun(paths, host).run();
 }
-
-ScanSummary runScanJobOn(const Text& pathList, ScanHost& host) {
-  return runScanJobOnPaths(splitText(pathList, kLineEnd), host);
-}
-
-ScanSummary runScanJob(ScanHost& host) { return runScanJobOn(pendingPathList(), host); }
 
 }  // namespace tessvar

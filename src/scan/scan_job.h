@@ -1,5 +1,5 @@
 #pragma once
-// The scan job: a list of paths becomes rows of the result table.
+// The scan job: a list of paths becomes one record per path, handed to a sink in path order.
 
 #include <cstdint>
 #include <functional>
@@ -7,11 +7,11 @@
 
 #include "base/message_box.h"
 #include "base/read_only_file.h"
-#include "base/result_table.h"
 #include "base/scan_ports.h"
 #include "base/text.h"
 #include "base/text_list.h"
 #include "scan/file_facts.h"
+#include "scan/file_record.h"
 
 namespace tessvar {
 
@@ -23,7 +23,7 @@ enum class OpenFailure {
 
 // Everything a scan reaches outside the core.
 struct ScanHost {
-  ResultTable& table;
+  FileRecordSink& records;
   ScanView& view;
   const ScanOptions& options;
   MessageBoxes& boxes;
@@ -43,7 +43,7 @@ struct ScanHost {
 // How a scan ended.
 struct ScanSummary {
   bool completed = false;      // all paths handled; false when a file could not be opened
-  std::int32_t filesDone = 0;  // rows added
+  std::int32_t filesDone = 0;  // files that got a row
   std::int32_t filesFailed = 0;
   std::int32_t pathsSkipped = 0;     // listed paths that got no row
   std::int32_t pathsNotScanned = 0;  // paths after the file the scan stopped at
@@ -51,17 +51,10 @@ struct ScanSummary {
 
 inline constexpr std::int32_t kMd5ChunkSize = 3145728;  // 3 MiB
 
-// Scans `pathList` (paths each followed by CR LF, or one bare path): one row per regular file
-// with its facts and, as the options say at each step, its version text and digests; progress
-// and status through the view; at the end the text view is rebuilt, the progress window closed
-// and "检测完成" shown. The scan's own thread.
-ScanSummary runScanJobOn(const Text& pathList, ScanHost& host);
-
-// As runScanJobOn, for paths already split (a path may then hold any byte). The scan's own
-// thread.
+// Scans `paths` (a path may hold any byte): one record per path to the host's sink, each
+// regular file with its facts and, as the options say at each step, its version text and
+// digests; progress and status through the view; at the end the text view is rebuilt, the
+// progress window closed and "检测完成" shown. The scan's own thread.
 ScanSummary runScanJobOnPaths(const TextList& paths, ScanHost& host);
-
-// Runs runScanJobOn over the pending path list, read once at the start. The scan's own thread.
-ScanSummary runScanJob(ScanHost& host);
 
 }  // namespace tessvar

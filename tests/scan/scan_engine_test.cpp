@@ -321,7 +321,8 @@ TEST(ScanEngineTest, SortDuringTheScanNeverMovesADigestToAnotherRow) {
   }
   RecordingHost recorder;
   SortingTable table(recorder.events);
-  ScanHost host{table, recorder, recorder, recorder, {}};
+  TableRecordSink records(table, recorder);
+  ScanHost host{records, recorder, recorder, recorder, {}};
   host.workers = 3;
   runScanJobOnPaths(TextList(paths), host);
   ASSERT_EQ(table.rowCount(), 40);

@@ -37,7 +37,7 @@ TEST(ScanJobTest, PathsThatAreNotRegularFilesAddNoRowAndNoMessage) {
   ScanHost host = recorder.host();
   const std::string pathList = "\r\n" + dir.pathOf("missing") + "\r\n\r\n" + fifo + "\r\n" + link +
                                "\r\n" + dir.path().string() + "\r\n" + file + "\r\n";
-  const ScanSummary summary = runScanJobOn(pathList, host);
+  const ScanSummary summary = runScanJobOnPaths(splitText(pathList, kLineEnd), host);
   EXPECT_TRUE(summary.completed);
   EXPECT_EQ(recorder.table.rowCount(), 1);
   EXPECT_TRUE(recorder.eventsStartingWith("box").empty());
@@ -65,7 +65,8 @@ TEST(ScanJobTest, FileThatCannotBeOpenedEndsTheJobWithOneBox) {
   const std::string e = dir.writeFile("e", "5");
   RecordingHost recorder;
   ScanHost host = recorder.host();
-  const ScanSummary summary = runScanJobOn(list({a, b, locked, d, e}), host);
+  const ScanSummary summary =
+      runScanJobOnPaths(splitText(list({a, b, locked, d, e}), kLineEnd), host);
   EXPECT_FALSE(summary.completed);
   ASSERT_EQ(recorder.table.rowCount(), 3);
   EXPECT_EQ(recorder.table.cellText(2, 6), locked);

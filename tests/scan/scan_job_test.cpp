@@ -33,7 +33,7 @@ TEST(ScanJobTest, OneFileGivesTheWholeSequenceOfRequests) {
   const std::string path = dir.writeFile("abc.txt", "abc");
   RecordingHost recorder;
   ScanHost host = recorder.host();
-  const ScanSummary summary = runScanJobOn(path, host);
+  const ScanSummary summary = runScanJobOnPaths(splitText(path, kLineEnd), host);
   EXPECT_TRUE(summary.completed);
   const std::string time = formatModifiedTime(queryModifiedTime(path));
   const V expected = {
@@ -69,7 +69,7 @@ TEST(ScanJobTest, OverallBarCountsSkippedPathsToo) {
   const std::string d = dir.writeFile("d", "4");
   RecordingHost recorder;
   ScanHost host = recorder.host();
-  runScanJobOn(list({a, dir.path().string(), c, d}), host);
+  runScanJobOnPaths(splitText(list({a, dir.path().string(), c, d}), kLineEnd), host);
   EXPECT_EQ(recorder.eventsStartingWith("overall"), (V{"overall 25", "overall 75", "overall 100"}));
   ASSERT_EQ(recorder.table.rowCount(), 3);
   EXPECT_EQ(recorder.table.cellText(1, 6), c);
@@ -85,7 +85,7 @@ TEST(ScanJobTest, OverallBarTruncatesInDoublePrecision) {
   RecordingHost recorder;
   recorder.md5 = recorder.sha1 = false;
   ScanHost host = recorder.host();
-  runScanJobOn(list(paths), host);
+  runScanJobOnPaths(splitText(list(paths), kLineEnd), host);
   EXPECT_EQ(recorder.eventsStartingWith("overall"), (V{"overall 28", "overall 56", "overall 57"}));
 }
 
@@ -95,7 +95,7 @@ TEST(ScanJobTest, NeitherDigestStillGivesRowsAndTheMd5Label) {
   RecordingHost recorder;
   recorder.md5 = recorder.sha1 = false;
   ScanHost host = recorder.host();
-  runScanJobOn(path, host);
+  runScanJobOnPaths(splitText(path, kLineEnd), host);
   ASSERT_EQ(recorder.table.rowCount(), 1);
   for (int column : {1, 2, 5}) EXPECT_EQ(recorder.table.cellText(0, column), "");
   EXPECT_EQ(recorder.table.cellText(0, 0), "f.bin");
@@ -111,7 +111,7 @@ TEST(ScanJobTest, OnlySha1LeavesTheVersionEmptyAndShowsBothLabels) {
   recorder.md5 = false;
   recorder.lowercase = true;
   ScanHost host = recorder.host();
-  runScanJobOn(path, host);
+  runScanJobOnPaths(splitText(path, kLineEnd), host);
   EXPECT_EQ(recorder.eventsStartingWith("status"),
             (V{"status " + kMd5Label + path, "status " + kSha1Label + path,
                "status " + uiText(UiText::ScanDone)}));
@@ -128,7 +128,7 @@ TEST(ScanJobTest, ChunkCounterStartsAgainForEveryFile) {
   RecordingHost recorder;
   recorder.sha1 = false;
   ScanHost host = recorder.host();
-  runScanJobOn(list({first, second}), host);
+  runScanJobOnPaths(splitText(list({first, second}), kLineEnd), host);
   EXPECT_EQ(recorder.eventsStartingWith("file"), (V{"file 49", "file 99", "file 149", "file 0",
                                                     "file 49", "file 99", "file 149", "file 0"}));
 }
@@ -140,7 +140,7 @@ TEST(ScanJobTest, EmptyFileGetsTheEmptyMessageDigestAndAnUnmovedBar) {
   recorder.sha1 = false;
   recorder.lowercase = true;
   ScanHost host = recorder.host();
-  runScanJobOn(path, host);
+  runScanJobOnPaths(splitText(path, kLineEnd), host);
   EXPECT_EQ(recorder.eventsStartingWith("file"), V{"file 0"});
   EXPECT_EQ(recorder.table.cellText(0, 1), "d41d8cd98f00b204e9800998ecf8427e");
 }
@@ -148,7 +148,7 @@ TEST(ScanJobTest, EmptyFileGetsTheEmptyMessageDigestAndAnUnmovedBar) {
 TEST(ScanJobTest, NoPathsStillEndsTheJob) {
   RecordingHost recorder;
   ScanHost host = recorder.host();
-  const ScanSummary summary = runScanJobOn("", host);
+  const ScanSummary summary = runScanJobOnPaths(splitText("", kLineEnd), host);
   EXPECT_TRUE(summary.completed);
   EXPECT_EQ(recorder.events, (V{"rebuild", "text", "close", "status " + uiText(UiText::ScanDone)}));
 }
@@ -169,7 +169,7 @@ TEST(ScanJobTest, WritesFollowTheirRowThroughAClear) {
     bool cleared = false;
   } recorder;
   ScanHost host = recorder.host();
-  runScanJobOn(list({a, b}), host);
+  runScanJobOnPaths(splitText(list({a, b}), kLineEnd), host);
   ASSERT_EQ(recorder.table.rowCount(), 1);
   EXPECT_EQ(recorder.table.cellText(0, 6), b);
   EXPECT_EQ(recorder.table.cellText(0, 1), "C81E728D9D4C2F636F067F89CC14862C");
@@ -181,7 +181,7 @@ TEST(ScanJobTest, PendingPathListIsReadOnceAtTheStart) {
   setPendingPathList(path);
   RecordingHost recorder;
   ScanHost host = recorder.host();
-  runScanJob(host);
+  runScanJobOnPaths(splitText(pendingPathList(), kLineEnd), host);
   ASSERT_EQ(recorder.table.rowCount(), 1);
   EXPECT_EQ(pendingPathList(), path);
   EXPECT_EQ(currentFilePath(), path);

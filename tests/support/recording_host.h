@@ -8,6 +8,7 @@
 #include "base/scan_ports.h"
 #include "export/text_view.h"
 #include "results/memory_result_table.h"
+#include "results/table_record_sink.h"
 #include "scan/scan_job.h"
 #include "support/box_style_text.h"
 
@@ -66,7 +67,7 @@ class RecordingHost : public ScanView, public ScanOptions, public MessageBoxes {
     return 0;
   }
 
-  ScanHost host() { return ScanHost{table, *this, *this, *this, {}}; }
+  ScanHost host() { return ScanHost{records, *this, *this, *this, {}}; }
 
   // Events whose text starts with `prefix`, in order.
   std::vector<std::string> eventsStartingWith(const std::string& prefix) const {
@@ -79,6 +80,7 @@ class RecordingHost : public ScanView, public ScanOptions, public MessageBoxes {
 
   std::vector<std::string> events;
   Table table{events};
+  TableRecordSink records{table, *this};
   Text textView;
   bool md5 = true;
   bool sha1 = true;

@@ -8,6 +8,7 @@
 #include "app/common/bridged_ports.h"
 #include "app/common/path_list_text.h"
 #include "base/ui_text.h"
+#include "results/table_record_sink.h"
 #include "scan/scan_job.h"
 #include "scan/scan_slots.h"
 
@@ -28,7 +29,8 @@ void runScanThread(GuiRequestQueue& queue, ScanPorts ports, ScanBoxRoad boxRoad,
     boxes = std::make_unique<BridgedMessageBoxes>(
         queue, ports.boxes, BridgedMessageBoxes::TaskModal::DropForWindowlessCaller);
   }
-  ScanHost host{table, view, ports.options, *boxes, {}};
+  TableRecordSink records(table, ports.options);
+  ScanHost host{records, view, ports.options, *boxes, {}};
   std::optional<ScanProgressMeter> meter;
   if (ports.showScanProgress) {
     // Posted without a wake-up: the queue is polled while scans run.
