@@ -6,10 +6,8 @@
 #include <utility>
 
 #include "app/common/bridged_ports.h"
-#include "app/common/path_list_text.h"
 #include "base/ui_text.h"
 #include "scan/scan_job.h"
-#include "scan/scan_slots.h"
 
 namespace tessvar {
 namespace {
@@ -52,17 +50,11 @@ ScanLauncher::ScanLauncher(GuiRequestQueue& queue, ScanPorts ports, ScanBoxRoad 
       boxRoad_(boxRoad),
       self_(std::make_shared<ScanLauncher*>(this)) {}
 
-void ScanLauncher::startScanJob(const Text& pathList) {
-  startScanJob(splitText(pathList, kLineEnd));
-}
-
 void ScanLauncher::startScanJob(const TextList& paths) {
   if (turns_.startOrWait(paths)) launch(paths);
 }
 
 void ScanLauncher::launch(const TextList& paths) {
-  // The scan takes the list itself: a name holding CR LF would not survive the joined text.
-  setPendingPathList(pathListText(paths.items()));
   openProgress();
   setPolling(true);
   onScanStarted();
