@@ -26,18 +26,16 @@ struct LocalDateTime {
 // The time shown for a file that cannot be found: 100-1-1 0:0:0.
 inline constexpr LocalDateTime kFallbackModifiedTime{};
 
-// Attribute bits kept from the file system.
-inline constexpr std::int32_t kAttributeReadOnly = 1;
-inline constexpr std::int32_t kAttributeHidden = 2;
-inline constexpr std::int32_t kAttributeSystem = 4;
+// The attribute bit of a folder, the one bit the scan reads.
 inline constexpr std::int32_t kAttributeDirectory = 16;
-inline constexpr std::int32_t kAttributeArchive = 32;
 
 // One lookup of a path's directory entry, serving the skip test, the size and the time.
 struct FileFacts {
-  std::int32_t attributes = -1;  // the attribute bits AND 55, or -1 when it cannot be queried
-  bool regularFile = false;      // a file whose contents can be read to an end
-  std::int64_t size = -1;        // bytes, or -1 when the path cannot be found
+  // -1 when the path cannot be looked up, else its attribute bits: on Windows the system's AND 55
+  // (read-only 1, hidden 2, system 4, folder 16, archive 32), elsewhere only the folder bit.
+  std::int32_t attributes = -1;
+  bool regularFile = false;  // a file whose contents can be read to an end
+  std::int64_t size = -1;    // bytes, or -1 when the path cannot be found
   LocalDateTime modified = kFallbackModifiedTime;
   FileState state;      // what the digest pass compares the open file against
   int lookupError = 0;  // the system's error number (errno values) when the lookup failed
@@ -78,8 +76,8 @@ Text passedOverReason(const Text& path);
 // be looked up. Any thread.
 std::optional<FileState> queryFileState(const Text& path);
 
-// The attribute bits of `path` AND 55 (read-only 1, hidden 2, system 4, directory 16,
-// archive 32), or -1 when they cannot be read. Any thread.
+// The attribute bits of `path` as FileFacts::attributes holds them, or -1 when they cannot be
+// read. Any thread.
 std::int32_t queryFileAttributes(const Text& path);
 
 // The file's length in bytes (64-bit), or -1 when the path cannot be found. Any thread.

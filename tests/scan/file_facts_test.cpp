@@ -113,13 +113,6 @@ TEST(FileFactsTest, SizeBeyondFourGibibytesIsWhole) {
   EXPECT_EQ(queryFileSize(path), 4294967301);
 }
 
-TEST(FileFactsTest, NameStartingWithADotIsHiddenOnLinux) {
-  if (pathSeparator() != "/") GTEST_SKIP() << "Windows keeps its own hidden bit";
-  TempDir dir;
-  EXPECT_NE(queryFileAttributes(dir.writeFile(".hidden", "x")) & kAttributeHidden, 0);
-  EXPECT_EQ(queryFileAttributes(dir.writeFile("shown", "x")) & kAttributeHidden, 0);
-}
-
 TEST(FileFactsTest, PlainFileHasNoVersionText) {
   TempDir dir;
   EXPECT_EQ(queryFileVersion(dir.writeFile("plain.txt", "MZ but no more")), "");
