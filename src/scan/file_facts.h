@@ -80,9 +80,6 @@ std::optional<FileState> queryFileState(const Text& path);
 // read. Any thread.
 std::int32_t queryFileAttributes(const Text& path);
 
-// The file's length in bytes (64-bit), or -1 when the path cannot be found. Any thread.
-std::int64_t queryFileSize(const Text& path);
-
 // The last-write time in local time, with the offset in force at that date, or the fallback.
 // Any thread.
 LocalDateTime queryModifiedTime(const Text& path);
