@@ -23,7 +23,8 @@ struct LocalDateTime {
   bool operator==(const LocalDateTime&) const = default;
 };
 
-// The time shown for a file that cannot be found: 100-1-1 0:0:0.
+// The time shown for a file that cannot be found: 100-1-1 0:0:0. Deliberate: lists and scripts
+// that read the time column know a missing file by this text.
 inline constexpr LocalDateTime kFallbackModifiedTime{};
 
 // The attribute bit of a folder, the one bit the scan reads.
@@ -84,7 +85,9 @@ std::int32_t queryFileAttributes(const Text& path);
 // Any thread.
 LocalDateTime queryModifiedTime(const Text& path);
 
-// year-month-day hour:minute:second without leading zeros ("2009-7-4 9:5:3"). Any thread.
+// year-month-day hour:minute:second without leading zeros ("2009-7-4 9:5:3"). Deliberate: saved
+// logs and copied rows have always carried the time so, and readers of them rely on it. Any
+// thread.
 Text formatModifiedTime(const LocalDateTime& time);
 
 // The part of `path` after its last path separator ("\" on Windows, "/" elsewhere); a

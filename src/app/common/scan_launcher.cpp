@@ -26,6 +26,8 @@ void runScanThread(GuiRequestQueue& queue, ScanPorts ports, ScanBoxRoad boxRoad,
     boxes = std::make_unique<BridgedMessageBoxes>(
         queue, ports.boxes, BridgedMessageBoxes::TaskModal::DropForWindowlessCaller);
   }
+  // The window's scan keeps the default OpenFailure::StopScan on purpose: at the first file it
+  // cannot open it shows one box and scans nothing after it, the rule users of the windows know.
   ScanHost host{table, view, ports.options, *boxes, {}};
   std::optional<ScanProgressMeter> meter;
   if (ports.showScanProgress) {
