@@ -1,4 +1,4 @@
-// Md5Context against OpenSSL's MD5 on 3 MiB buffers, and the provider file digest on a 256 MiB
+// Md5Context against OpenSSL's MD5 on 3 MiB buffers, and the streaming digest fed from a 256 MiB
 // file in the page cache against OpenSSL hashing the same bytes directly. Run all in one go so
 // that the ratios hold on a noisy machine.
 
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/read_only_file.h"
+#include "digest/digest_stream.h"
 #include "digest/file_digest.h"
 #include "digest/md5_context.h"
 
@@ -80,10 +81,22 @@ void BM_OpenSslMd5(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
 }
 
-void BM_DigestFileWithProvider(benchmark::State& state) {
+// The streaming digest over the file's bytes, read through the program's own file reader in
+// chunks of the SHA-1 pass's size.
+void BM_DigestStreamFile(benchmark::State& state) {
   const std::string& path = bigFile();
-  const auto algorithm = static_cast<std::uint32_t>(state.range(0));
-  for (auto _ : state) benchmark::DoNotOptimize(digestFileWithProvider(path, algorithm));
+  const DigestKind kind = state.range(0) == kCalgSha1 ? DigestKind::sha1 : DigestKind::md5;
+  std::vector<std::uint8_t> chunk(kProviderChunkSize);
+  DigestStream stream(kind);
+  for (auto _ : state) {
+    ReadOnlyFile file(path);
+    stream.begin();
+    while (const auto got = file.read(chunk.data(), chunk.size())) {
+      if (*got == 0) break;
+      stream.update(chunk.data(), *got);
+    }
+    benchmark::DoNotOptimize(stream.finish());
+  }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFileSize));
 }
 
@@ -112,7 +125,7 @@ void BM_OpenSslFile(benchmark::State& state) {
 
 BENCHMARK(BM_Md5Context)->MinTime(1.0);
 BENCHMARK(BM_OpenSslMd5)->MinTime(1.0);
-BENCHMARK(BM_DigestFileWithProvider)->Arg(kCalgSha1)->Arg(kCalgMd5)->MinTime(2.0);
+BENCHMARK(BM_DigestStreamFile)->Arg(kCalgSha1)->Arg(kCalgMd5)->MinTime(2.0);
 BENCHMARK(BM_OpenSslFile)->Arg(kCalgSha1)->Arg(kCalgMd5)->MinTime(2.0);
 
 }  // namespace

@@ -11,13 +11,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "digest/digest_kind.h"
-#include "digest/file_digest.h"
+#include "digest/digest_stream.h"
 #include "digest/hex_pairs.h"
 #include "digest/md5_state.h"
 
@@ -50,6 +51,16 @@ Text md5With(const Md5Routines& routines, std::string_view bytes) {
   }
   routines.final(&state);
   return formatHexPairs(state.digest, sizeof state.digest);
+}
+
+// The digest of `bytes` through the streaming digest, one update per `chunk` bytes.
+Text streamedHex(DigestKind kind, std::string_view bytes, std::size_t chunk) {
+  DigestStream stream(kind);
+  for (std::size_t at = 0; at < bytes.size(); at += chunk) {
+    stream.update(bytes.substr(at, std::min(chunk, bytes.size() - at)));
+  }
+  const std::optional<DigestBytes> digest = stream.finish();
+  return digest ? digest->hex() : Text();
 }
 
 struct Engine {
@@ -86,14 +97,14 @@ int main(int argc, char** argv) {
   }
 
   const std::string data = randomBytes(mebibytes * kMebibyte);
-  const auto chunk = static_cast<std::int32_t>(kUpdateSize);
+  const std::size_t chunk = kUpdateSize;
   const std::vector<Engine> engines = {
       {"MD5, Cryptdll.dll routines", [&](std::string_view b) { return md5With(platform, b); }},
       {"MD5, own routines", [&](std::string_view b) { return md5With(own, b); }},
       {"MD5, advapi32 provider",
-       [&](std::string_view b) { return digestBytesWithProvider(b, kCalgMd5, nullptr, chunk); }},
+       [&](std::string_view b) { return streamedHex(DigestKind::md5, b, chunk); }},
       {"SHA-1, advapi32 provider",
-       [&](std::string_view b) { return digestBytesWithProvider(b, kCalgSha1, nullptr, chunk); }},
+       [&](std::string_view b) { return streamedHex(DigestKind::sha1, b, chunk); }},
   };
 
   // The engines take turns in every repetition, so a slow spell of the machine hits them alike.

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/small_file_batch.h"
-#include "digest/file_digest.h"
+#include "digest/digest_stream.h"
 #include "digest/md5_context.h"
 #include "digest/message_digests.h"
 
@@ -42,7 +42,7 @@ unsigned hashBatch(std::span<const SmallFileRead> files, Hashing hashing) {
       context.updateBytes(message);
       context.finish();
       mix ^= static_cast<unsigned char>(context.hexText()[0]);
-      mix ^= static_cast<unsigned char>(digestBytesWithProvider(message, kCalgSha1)[0]);
+      mix ^= static_cast<unsigned char>(digestOf(DigestKind::sha1, message)->hex()[0]);
     }
   }
   return mix;

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common/path_list_text.h"
+#include "app/win32/drop_target.h"
 #include "app/win32/main_window.h"
 #include "app/win32/win32_clipboard.h"
 #include "app/win32/win32_message_boxes.h"
@@ -47,13 +47,13 @@ class QuietHost final : public ScanView, public ScanOptions, public MessageBoxes
   }
 };
 
-double headlessSeconds(const Text& pathList, std::int32_t* rows) {
+double headlessSeconds(const TextList& paths, std::int32_t* rows) {
   QuietHost host;
   MemoryResultTable table;
   TableRecordSink records(table, host);
   ScanHost scan{records, host, host, host, {}};
   const auto start = Clock::now();
-  runScanJobOnPaths(splitText(pathList, kLineEnd), scan);
+  runScanJobOnPaths(paths, scan);
   *rows = table.rowCount();
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -72,13 +72,13 @@ double threadCpuSeconds() {
 
 double guiCpuSeconds = 0;  // the GUI thread's CPU time in the best window scan
 
-double windowSeconds(win32::MainWindow& window, const Text& pathList, std::int32_t* rows) {
+double windowSeconds(win32::MainWindow& window, const TextList& paths, std::int32_t* rows) {
   bool done = false;
   window.launcher().setScanFinishedHook([&] { done = true; });
   SendMessageA(window.window(), WM_COMMAND, MAKEWPARAM(win32::kMenuClearList, 0), 0);
   const auto start = Clock::now();
   const double cpuBefore = threadCpuSeconds();
-  window.onFilesDropped(pathList);
+  window.onFilesDropped(win32::DroppedFileList{paths, {}});
   MSG message;
   while (!done && GetMessageA(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     if (!line.empty()) paths.push_back(line);
   }
   const int repetitions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-  const Text pathList = pathListText(paths);
+  const TextList pathList(std::move(paths));
 
   win32::initialiseWindowing();
   win32::Win32MessageBoxes boxes;

@@ -5,8 +5,8 @@
 namespace tessvar {
 
 Text logDirectoryFor(const Text& programFolder, const Text& documentsFolder) {
-  if (canCreateFileIn(programFolder)) return programFolder;
-  if (!documentsFolder.empty() && canCreateFileIn(documentsFolder)) return documentsFolder;
+  if (probeNewFileIn(programFolder)) return programFolder;
+  if (!documentsFolder.empty() && probeNewFileIn(documentsFolder)) return documentsFolder;
   return programFolder;
 }
 

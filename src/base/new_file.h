@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "base/expected.h"
 #include "base/text.h"
 
 namespace tessvar {
@@ -22,9 +23,9 @@ NewFileResult writeNewFile(const Text& path, std::string_view bytes, Text* reaso
 // The folder that holds this program's executable, without a trailing separator. Any thread.
 Text programDirectory();
 
-// True when a new file can be made in `directory` now: a probe file is made there and removed.
-// Any thread.
-bool canCreateFileIn(const Text& directory);
+// Done when a new file can be made in `directory` now (a probe file is made there and removed),
+// else the system's reason why not. Any thread.
+Expected<void> probeNewFileIn(const Text& directory);
 
 // The user's own documents folder (Documents on Windows, the home folder elsewhere), without a
 // trailing separator; empty when the system names none. Any thread.
@@ -32,5 +33,8 @@ Text userDocumentsDirectory();
 
 // The system's text for the last error of this thread. Any thread.
 Text lastSystemErrorText();
+
+// The last error of this thread, code and text. Any thread.
+Failure lastSystemFailure();
 
 }  // namespace tessvar

@@ -11,6 +11,11 @@ namespace tessvar {
 
 Text lastSystemErrorText() { return std::strerror(errno); }
 
+Failure lastSystemFailure() {
+  const int code = errno;
+  return {code, std::strerror(code)};
+}
+
 NewFileResult writeNewFile(const Text& path, std::string_view bytes, Text* reason) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
@@ -39,13 +44,13 @@ NewFileResult writeNewFile(const Text& path, std::string_view bytes, Text* reaso
   return NewFileResult::Written;
 }
 
-bool canCreateFileIn(const Text& directory) {
+Expected<void> probeNewFileIn(const Text& directory) {
   Text probe = directory + "/.tessvar-probe-XXXXXX";
   const int fd = ::mkstemp(probe.data());
-  if (fd < 0) return false;
+  if (fd < 0) return Unexpected{lastSystemFailure()};
   ::close(fd);
   ::unlink(probe.c_str());
-  return true;
+  return {};
 }
 
 Text userDocumentsDirectory() {

@@ -3,6 +3,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "base/new_file.h"
 
@@ -19,6 +20,12 @@ Text lastSystemErrorText() {
   if (message != nullptr) LocalFree(message);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   return text;
+}
+
+Failure lastSystemFailure() {
+  const DWORD code = GetLastError();
+  Text reason = lastSystemErrorText();
+  return {static_cast<int>(code), std::move(reason)};
 }
 
 NewFileResult writeNewFile(const Text& path, std::string_view bytes, Text* reason) {
@@ -52,11 +59,13 @@ NewFileResult writeNewFile(const Text& path, std::string_view bytes, Text* reaso
   return NewFileResult::Written;
 }
 
-bool canCreateFileIn(const Text& directory) {
+Expected<void> probeNewFileIn(const Text& directory) {
   char probe[MAX_PATH];
-  if (GetTempFileNameA(directory.c_str(), "tsv", 0, probe) == 0) return false;
+  if (GetTempFileNameA(directory.c_str(), "tsv", 0, probe) == 0) {
+    return Unexpected{lastSystemFailure()};
+  }
   DeleteFileA(probe);
-  return true;
+  return {};
 }
 
 Text userDocumentsDirectory() {

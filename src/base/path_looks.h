@@ -16,8 +16,6 @@ namespace tessvar {
 struct PathLook {
   int error = 0;  // 0, or the system's error number when the path could not be looked at
   std::uint32_t mode = 0;
-  std::uint32_t user = 0;
-  std::uint32_t group = 0;
   std::int64_t size = 0;
   std::int64_t modifiedSeconds = 0;
   std::int32_t modifiedNanoseconds = 0;

@@ -49,10 +49,10 @@ bool PathLooks::start(std::span<const Text> paths) {
   for (; queued < paths.size(); ++queued) {
     io_uring_sqe* look = io_uring_get_sqe(&ring_->ring);
     if (look == nullptr) break;
-    io_uring_prep_statx(look, ring_->anchors->folderOf(queued), ring_->anchors->nameOf(queued), 0,
-                        STATX_TYPE | STATX_MODE | STATX_UID | STATX_GID | STATX_SIZE | STATX_MTIME |
-                            STATX_CTIME | STATX_INO,
-                        &ring_->found[queued]);
+    io_uring_prep_statx(
+        look, ring_->anchors->folderOf(queued), ring_->anchors->nameOf(queued), 0,
+        STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_CTIME | STATX_INO,
+        &ring_->found[queued]);
     io_uring_sqe_set_data64(look, queued);
   }
   int submitted;
@@ -85,8 +85,6 @@ std::span<const PathLook> PathLooks::finish() {
     if (look.error != 0) continue;
     const struct statx& st = ring_->found[i];
     look.mode = st.stx_mode;
-    look.user = st.stx_uid;
-    look.group = st.stx_gid;
     look.size = static_cast<std::int64_t>(st.stx_size);
     look.modifiedSeconds = st.stx_mtime.tv_sec;
     look.modifiedNanoseconds = static_cast<std::int32_t>(st.stx_mtime.tv_nsec);

@@ -1,5 +1,6 @@
 #pragma once
-// The sort marker: a text that says which way the next header click sorts.
+// The sort marker: a text that says which way the next header click sorts. Kept as the text of
+// a hidden label on purpose, so the direction behaves exactly as it always has.
 
 #include "base/text.h"
 

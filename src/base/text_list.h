@@ -11,7 +11,9 @@
 namespace tessvar {
 
 // A list of texts whose items are addressed 1 to count(); addressing outside that range is an
-// internal fault (code 4 below 1, code 1 above the last item). Any thread, one at a time.
+// internal fault (code 4 below 1, code 1 above the last item). 1-based on purpose: these lists have
+// always counted from 1, and the fault codes users report (4, 1) follow from it. Any thread, one at
+// a time.
 class TextList {
  public:
   TextList() = default;

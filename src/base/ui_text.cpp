@@ -20,7 +20,8 @@ struct UiTextEntry {
 constexpr std::size_t kCount = static_cast<std::size_t>(UiText::Count);
 
 // Each id with its text; the check below turns a missing, doubled or misplaced entry into a
-// build error.
+// build error. The texts are kept byte for byte on purpose, spacing and full-width colons
+// included: users and their scripts match the words they have always seen.
 constexpr std::array<UiTextEntry, kCount> kEntries = {{
     {UiText::MainWindowTitle, "Tessvar文件指纹 (文件MD5,SHA1 快速批量获取器)"},
     {UiText::ColumnName, "文件名"},

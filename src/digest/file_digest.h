@@ -1,33 +1,13 @@
 #pragma once
-// The digest of one whole file through the cryptographic provider.
+// The step of the per-file bar while a file's SHA-1 is shown.
 
 #include <cstdint>
-#include <string_view>
-
-#include "base/progress_bar.h"
-#include "base/text.h"
-#include "digest/digest_kind.h"
-#include "digest/digest_stream.h"
 
 namespace tessvar {
 
+// The per-file bar of the SHA-1 pass moves once per this many bytes of the file, and is full at
+// its end, whatever sizes the reading engine reads in. Deliberate: the bar replays the steps of
+// a 4 MiB chunked read, so users see the same rhythm on every file as they always have.
 inline constexpr std::int32_t kProviderChunkSize = 4194304;  // 4 MiB
-
-// The digest of the whole file at `filePath` as lowercase hexadecimal text, read in chunks of
-// `chunkSize` bytes; `progressBar`, when given, receives the percentage read after every chunk.
-// The empty text when `algorithm` names no known digest, the backend fails, or the file cannot
-// be opened or read to its end: no digest of part of a file is ever returned. Any thread.
-Text digestFileWithProvider(const Text& filePath, std::uint32_t algorithm = kCalgMd5,
-                            ProgressBar* progressBar = nullptr,
-                            std::int32_t chunkSize = kProviderChunkSize,
-                            DigestBackend& backend = systemDigestBackend());
-
-// The digest of `bytes`, the whole content of a file that is already in memory, through the
-// provider, with the same chunks and progress that digestFileWithProvider gives for a file of
-// those bytes. Any thread.
-Text digestBytesWithProvider(std::string_view bytes, std::uint32_t algorithm = kCalgMd5,
-                             ProgressBar* progressBar = nullptr,
-                             std::int32_t chunkSize = kProviderChunkSize,
-                             DigestBackend& backend = systemDigestBackend());
 
 }  // namespace tessvar

@@ -9,7 +9,9 @@
 namespace tessvar {
 namespace {
 
-// Marker texts: "1" makes the next click sort ascending; anything else, descending.
+// Marker texts: "1" makes the next click sort ascending; anything else, descending. Deliberate:
+// the direction lives in the text of a hidden label, not in a flag, so whatever sets that label
+// steers the next click as it always has.
 constexpr std::string_view kNextAscending = "1";
 constexpr std::string_view kNextDescending = "2";
 
@@ -137,8 +139,8 @@ class SortKeys {
   std::vector<std::size_t> starts_;
 };
 
-// Old row indices in their sorted order. Equal keys go latest-first in both directions, the
-// order in which the table has always placed ties.
+// Old row indices in their sorted order. Equal keys go latest-first in both directions: kept on
+// purpose, as users rely on ties coming out in the order they always have.
 std::vector<std::int32_t> sortedOrder(const SortKeys& keys, bool ascending,
                                       std::optional<std::int64_t> (*readValue)(std::string_view)) {
   std::vector<SortEntry> entries(keys.size());
@@ -198,6 +200,8 @@ void sortResultColumn(ResultTable& table, std::int32_t column, bool ascending, b
 
 void onResultHeaderClick(ResultTable& table, SortMarker& marker, std::int32_t column) {
   if (table.rowCount() < 1) return;
+  // Deliberate: the path column never sorts, and only the name column heeds case; users know
+  // these clicks by what they have always done.
   if (column < 0 || column >= columnIndex(ResultColumn::Path)) return;
   const bool ascending = compareTextBytes(marker.text(), kNextAscending) == 0;
   const bool caseSensitive = column == columnIndex(ResultColumn::Name);

@@ -45,8 +45,6 @@ Text queryFileVersion(const Text& path, ReadOnlyFile& file, std::string_view hea
 
 std::int32_t queryFileAttributes(const Text& path) { return queryFileFacts(path).attributes; }
 
-std::int64_t queryFileSize(const Text& path) { return queryFileFacts(path).size; }
-
 LocalDateTime queryModifiedTime(const Text& path) { return queryFileFacts(path).modified; }
 
 SkipReason skipReason(const FileFacts& facts) {

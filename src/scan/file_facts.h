@@ -24,21 +24,20 @@ struct LocalDateTime {
   bool operator==(const LocalDateTime&) const = default;
 };
 
-// The time shown for a file that cannot be found: 100-1-1 0:0:0.
+// The time shown for a file that cannot be found: 100-1-1 0:0:0. Deliberate: lists and scripts
+// that read the time column know a missing file by this text.
 inline constexpr LocalDateTime kFallbackModifiedTime{};
 
-// Attribute bits kept from the file system.
-inline constexpr std::int32_t kAttributeReadOnly = 1;
-inline constexpr std::int32_t kAttributeHidden = 2;
-inline constexpr std::int32_t kAttributeSystem = 4;
+// The attribute bit of a folder, the one bit the scan reads.
 inline constexpr std::int32_t kAttributeDirectory = 16;
-inline constexpr std::int32_t kAttributeArchive = 32;
 
 // One lookup of a path's directory entry, serving the skip test, the size and the time.
 struct FileFacts {
-  std::int32_t attributes = -1;  // the attribute bits AND 55, or -1 when it cannot be queried
-  bool regularFile = false;      // a file whose contents can be read to an end
-  std::int64_t size = -1;        // bytes, or -1 when the path cannot be found
+  // -1 when the path cannot be looked up, else its attribute bits: on Windows the system's AND 55
+  // (read-only 1, hidden 2, system 4, folder 16, archive 32), elsewhere only the folder bit.
+  std::int32_t attributes = -1;
+  bool regularFile = false;  // a file whose contents can be read to an end
+  std::int64_t size = -1;    // bytes, or -1 when the path cannot be found
   LocalDateTime modified = kFallbackModifiedTime;
   FileState state;      // what the digest pass compares the open file against
   int lookupError = 0;  // the system's error number (errno values) when the lookup failed
@@ -79,12 +78,9 @@ Text passedOverReason(const Text& path);
 // be looked up. Any thread.
 std::optional<FileState> queryFileState(const Text& path);
 
-// The attribute bits of `path` AND 55 (read-only 1, hidden 2, system 4, directory 16,
-// archive 32), or -1 when they cannot be read. Any thread.
+// The attribute bits of `path` as FileFacts::attributes holds them, or -1 when they cannot be
+// read. Any thread.
 std::int32_t queryFileAttributes(const Text& path);
-
-// The file's length in bytes (64-bit), or -1 when the path cannot be found. Any thread.
-std::int64_t queryFileSize(const Text& path);
 
 // The last-write time in local time, with the offset in force at that date, or the fallback.
 // Any thread.
@@ -94,7 +90,9 @@ LocalDateTime queryModifiedTime(const Text& path);
 // could not be read (the fallback time is shown). Any thread.
 std::optional<std::chrono::system_clock::time_point> modifiedTimePoint(const FileFacts& facts);
 
-// year-month-day hour:minute:second without leading zeros ("2009-7-4 9:5:3"). Any thread.
+// year-month-day hour:minute:second without leading zeros ("2009-7-4 9:5:3"). Deliberate: saved
+// logs and copied rows have always carried the time so, and readers of them rely on it. Any
+// thread.
 Text formatModifiedTime(const LocalDateTime& time);
 
 // The part of `path` after its last path separator ("\" on Windows, "/" elsewhere); a

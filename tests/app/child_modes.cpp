@@ -43,7 +43,7 @@ void answerBoxes(QObject* owner) {
 }
 
 // A path list that keeps a scan busy for a while: one file of 4 MiB, named many times.
-Text longPathList() {
+TextList longPathList() {
   const std::filesystem::path file =
       std::filesystem::temp_directory_path() / "tessvar_child_scan.bin";
   {
@@ -51,9 +51,7 @@ Text longPathList() {
     const std::string block(1 << 20, 'x');
     for (int i = 0; i < 4; ++i) out << block;
   }
-  Text list;
-  for (int i = 0; i < 500; ++i) list += file.string() + "\r\n";
-  return list;
+  return TextList(std::vector<Text>(500, file.string()));
 }
 
 void drive(const std::string& mode, qt::MainWindow& window) {
@@ -66,7 +64,7 @@ void drive(const std::string& mode, qt::MainWindow& window) {
       QTest::keyClick(&window.resultList(), Qt::Key_Escape);
     });
   } else if (mode == "close-during-scan") {
-    window.onFilesDropped(longPathList());
+    window.onPathsDropped(longPathList());
     auto* poll = new QTimer(&window);
     QObject::connect(poll, &QTimer::timeout, &window, [&window] {
       if (window.table().rowCount() > 0 && !window.launcher().idle()) window.close();

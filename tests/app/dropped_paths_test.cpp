@@ -37,6 +37,14 @@ TEST(DroppedPathsTest, UrisBecomeTheExactBytesOfTheirPaths) {
   }
 }
 
+// The list as Qt itself writes it for a drag: only the local files are taken, in their order.
+TEST(DroppedPathsTest, OnlyLocalFilesAreTakenInTheirOrder) {
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile("/tmp/z 1.txt"), QUrl("https://example.org/a"),
+                QUrl::fromLocalFile("/tmp/文件.txt")});
+  EXPECT_EQ(itemsOf(qt::droppedPaths(data)), (std::vector<Text>{"/tmp/z 1.txt", "/tmp/文件.txt"}));
+}
+
 TEST(DroppedPathsTest, ADropIsTakenOnlyAsACopy) {
   QMimeData files;
   files.setData("text/uri-list", "file:///tmp/%B1%ED.txt\r\n");

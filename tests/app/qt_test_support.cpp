@@ -64,8 +64,8 @@ MainWindowTest::~MainWindowTest() {
   window.reset();
 }
 
-void MainWindowTest::scanAndWait(const Text& pathList) {
-  window->onFilesDropped(pathList);
+void MainWindowTest::scanAndWait(const TextList& paths) {
+  window->onPathsDropped(paths);
   ASSERT_TRUE(waitFor([this] { return window->launcher().idle(); }));
   bridge.runQueued();
 }

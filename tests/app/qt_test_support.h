@@ -57,8 +57,8 @@ class MainWindowTest : public ::testing::Test {
   MainWindowTest();
   ~MainWindowTest() override;
 
-  // Drops `pathList` and waits until every scan has finished.
-  void scanAndWait(const Text& pathList);
+  // Drops `paths` and waits until every scan has finished.
+  void scanAndWait(const TextList& paths);
   // Selects exactly `rows` as the user would, with Ctrl-clicks.
   void selectRows(const std::vector<int>& rows);
   // The text of `row`, `column` as the list shows it.

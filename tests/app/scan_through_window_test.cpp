@@ -71,14 +71,14 @@ TEST_F(ScanThroughWindowTest, CheckBoxesChooseDigestsAndTheirCase) {
   const std::vector<std::string> paths = writeFiles({10});
   checkBox(qt::names::kCheckLowercase)->setChecked(true);
   checkBox(qt::names::kCheckSha1)->setChecked(false);
-  scanAndWait(paths[0]);
+  scanAndWait(TextList({paths[0]}));
   ASSERT_EQ(window->table().rowCount(), 1);
   EXPECT_EQ(shownCell(0, 1), md5Hex(contents[0]));
   EXPECT_EQ(shownCell(0, 2), "");
 
   checkBox(qt::names::kCheckMd5)->setChecked(false);
   checkBox(qt::names::kCheckSha1)->setChecked(true);
-  scanAndWait(paths[0]);
+  scanAndWait(TextList({paths[0]}));
   ASSERT_EQ(window->table().rowCount(), 2);
   EXPECT_EQ(shownCell(1, 1), "");
   EXPECT_EQ(shownCell(1, 2), sha1Hex(contents[0]));
@@ -91,11 +91,9 @@ TEST_F(ScanThroughWindowTest, ASecondDropWaitsItsTurnAndTheProgressWindowStaysUp
                    [this, &progressShownAtEachEnd] {
                      progressShownAtEachEnd.push_back(window->progressWindow().isVisible());
                    });
-  Text first;
-  for (int i = 0; i < 50; ++i) first += paths[0] + "\r\n";
-  window->onFilesDropped(first);
-  window->onFilesDropped(paths[1]);
-  window->onFilesDropped(paths[2] + "\r\n" + paths[1] + "\r\n");
+  window->onPathsDropped(TextList(std::vector<Text>(50, paths[0])));
+  window->onPathsDropped(TextList({paths[1]}));
+  window->onPathsDropped(TextList({paths[2], paths[1]}));
   EXPECT_EQ(window->launcher().waitingCount(), 2u);
   ASSERT_TRUE(waitFor([this] { return window->launcher().idle(); }));
   bridge.runQueued();
@@ -114,9 +112,7 @@ TEST_F(ScanThroughWindowTest, ASecondDropWaitsItsTurnAndTheProgressWindowStaysUp
 // it joins the queue instead of being lost.
 TEST_F(ScanThroughWindowTest, ADropOnTheProgressWindowJoinsTheQueue) {
   const std::vector<std::string> paths = writeFiles({5000, 6000});
-  Text first;
-  for (int i = 0; i < 50; ++i) first += paths[0] + "\r\n";
-  window->onFilesDropped(first);
+  window->onPathsDropped(TextList(std::vector<Text>(50, paths[0])));
   ASSERT_TRUE(window->progressWindow().isVisible());
   dropOnWindow(window->progressWindow(), QPoint(200, 60), {paths[1]});
   EXPECT_EQ(window->launcher().waitingCount(), 1u);
@@ -128,9 +124,7 @@ TEST_F(ScanThroughWindowTest, ADropOnTheProgressWindowJoinsTheQueue) {
 
 TEST_F(ScanThroughWindowTest, EscClosesTheProgressWindowAndTheNextScanOpensItAgain) {
   const std::vector<std::string> paths = writeFiles({100});
-  Text many;
-  for (int i = 0; i < 300; ++i) many += paths[0] + "\r\n";
-  window->onFilesDropped(many);
+  window->onPathsDropped(TextList(std::vector<Text>(300, paths[0])));
   ASSERT_TRUE(window->progressWindow().isVisible());
   QTest::keyClick(&window->progressWindow(), Qt::Key_Escape);
   EXPECT_FALSE(window->progressWindow().isVisible());
@@ -140,18 +134,16 @@ TEST_F(ScanThroughWindowTest, EscClosesTheProgressWindowAndTheNextScanOpensItAga
   EXPECT_EQ(window->table().rowCount(), 300);
   EXPECT_EQ(window->statusBar().partText(0), qt::uiQString(UiText::ScanDone));
 
-  window->onFilesDropped(paths[0]);
+  window->onPathsDropped(TextList({paths[0]}));
   EXPECT_TRUE(window->progressWindow().isVisible());
   EXPECT_EQ(window->progressWindow().overallBar().value(), 0);
 }
 
 TEST_F(ScanThroughWindowTest, HeaderClicksDuringAScanKeepEveryRowWhole) {
   const std::vector<std::string> paths = writeFiles({1, 2, 3, 4, 5, 6, 7, 8});
-  Text many;
-  for (int round = 0; round < 40; ++round) {
-    for (const std::string& path : paths) many += path + "\r\n";
-  }
-  window->onFilesDropped(many);
+  std::vector<Text> many;
+  for (int round = 0; round < 40; ++round) many.insert(many.end(), paths.begin(), paths.end());
+  window->onPathsDropped(TextList(std::move(many)));
   int column = 0;
   while (!window->launcher().idle()) {
     window->onResultHeaderClick(column);
@@ -226,7 +218,7 @@ TEST_F(ScanBoxTest, AFileThatCannotBeOpenedShowsItsBoxWhileTheWindowStaysUsable)
     box->accept();
   });
   poll.start(10);
-  window.onFilesDropped(good + "\r\n" + locked + "\r\n" + good + "\r\n");
+  window.onPathsDropped(TextList({good, locked, good}));
   ASSERT_TRUE(waitFor([this] { return window.launcher().idle(); }));
   bridge.runQueued();
 

@@ -1,4 +1,4 @@
-// The smaller parts of the shell: the drop's path list, the text view, the progress window,
+// The smaller parts of the shell: the text view, the progress window,
 // the pictures.
 
 #include <QApplication>
@@ -9,7 +9,6 @@
 
 #include "app/qt/control_names.h"
 #include "app/qt/drawn_icons.h"
-#include "app/qt/path_list_text.h"
 #include "app/qt/plain_text_view.h"
 #include "app/qt/progress_window.h"
 #include "app/qt/qtext.h"
@@ -18,12 +17,6 @@
 
 namespace tessvar::testing {
 namespace {
-
-TEST(PathListTextTest, OnlyLocalFilesAreTakenInTheirOrder) {
-  const QList<QUrl> urls = {QUrl::fromLocalFile("/tmp/z 1.txt"), QUrl("https://example.org/a"),
-                            QUrl::fromLocalFile("/tmp/文件.txt")};
-  EXPECT_EQ(qt::localPaths(urls), (std::vector<Text>{"/tmp/z 1.txt", "/tmp/文件.txt"}));
-}
 
 TEST(PlainTextViewTest, TakesTheTextWholeAndPutsTheCaretAtItsEnd) {
   qt::PlainTextView view;

@@ -49,7 +49,7 @@ TEST_F(ScanStatusTest, TheSecondStatusPartEndsWithEveryListedPathDone) {
   const std::string a = dir.writeFile("a.bin", std::string(3000, 'a'));
   const std::string b = dir.writeFile("b 中文%#.bin", std::string(5000, 'b'));
   // A folder in the list counts as done though it gets no row.
-  scanAndWait(a + "\r\n" + dir.path().string() + "\r\n" + b + "\r\n");
+  scanAndWait(TextList({a, dir.path().string(), b}));
   ASSERT_EQ(window->table().rowCount(), 2);
   const QString progress = window->statusBar().partText(1);
   EXPECT_TRUE(progress.startsWith(QString::fromUtf8("已完成 3/3 个文件，")))
@@ -61,9 +61,7 @@ TEST_F(ScanStatusTest, TheSecondStatusPartEndsWithEveryListedPathDone) {
 TEST_F(ScanStatusTest, ALongListsTextViewIsReadInSlicesAndComesOutWhole) {
   TempDir dir;
   const std::string a = dir.writeFile("a.txt", "abc");
-  Text many;
-  for (int i = 0; i < BridgedScanView::kTextSliceRows * 2 + 3; ++i) many += a + "\r\n";
-  scanAndWait(many);
+  scanAndWait(TextList(std::vector<Text>(BridgedScanView::kTextSliceRows * 2 + 3, a)));
   ASSERT_EQ(window->table().rowCount(), BridgedScanView::kTextSliceRows * 2 + 3);
   EXPECT_EQ(qt::toText(window->textView().text()), buildTextViewText(window->table()));
   EXPECT_EQ(window->textView().caretPosition(), window->textView().text().size());

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "digest/file_digest.h"
+#include "digest/digest_stream.h"
 #include "digest/hex_pairs.h"
 #include "digest/lane_kernel.h"
 #include "digest/md5_context.h"
@@ -24,6 +24,12 @@ std::string md5Reference(std::string_view bytes) {
   context.updateBytes(bytes);
   context.finish();
   return context.hexText();
+}
+
+// The digest of `bytes` through the one streaming interface, as text; empty when it fails.
+std::string streamReference(DigestKind kind, std::string_view bytes) {
+  const std::optional<DigestBytes> digest = digestOf(kind, bytes);
+  return digest ? digest->hex() : std::string();
 }
 
 std::string randomBytes(std::mt19937_64& random, std::size_t length) {
@@ -55,10 +61,10 @@ class MessageDigestsTest : public ::testing::TestWithParam<SimdLevel> {
       ASSERT_EQ(formatHexPairs(md5[i].data(), md5[i].size()), md5Reference(messages[i]))
           << "MD5 of message " << i << ", " << messages[i].size() << " bytes";
       ASSERT_EQ(formatHexPairs(sha1[i].data(), sha1[i].size()),
-                digestBytesWithProvider(messages[i], kCalgSha1))
+                streamReference(DigestKind::sha1, messages[i]))
           << "SHA-1 of message " << i << ", " << messages[i].size() << " bytes";
       ASSERT_EQ(formatHexPairs(sha256[i].data(), sha256[i].size()),
-                digestBytesWithProvider(messages[i], kCalgSha256))
+                streamReference(DigestKind::sha256, messages[i]))
           << "SHA-256 of message " << i << ", " << messages[i].size() << " bytes";
     }
   }

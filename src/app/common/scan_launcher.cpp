@@ -6,11 +6,9 @@
 #include <utility>
 
 #include "app/common/bridged_ports.h"
-#include "app/common/path_list_text.h"
 #include "base/ui_text.h"
 #include "results/table_record_sink.h"
 #include "scan/scan_job.h"
-#include "scan/scan_slots.h"
 
 namespace tessvar {
 namespace {
@@ -29,6 +27,8 @@ void runScanThread(GuiRequestQueue& queue, ScanPorts ports, ScanBoxRoad boxRoad,
     boxes = std::make_unique<BridgedMessageBoxes>(
         queue, ports.boxes, BridgedMessageBoxes::TaskModal::DropForWindowlessCaller);
   }
+  // The window's scan keeps the default OpenFailure::StopScan on purpose: at the first file it
+  // cannot open it shows one box and scans nothing after it, the rule users of the windows know.
   TableRecordSink records(table, ports.options);
   ScanHost host{records, view, ports.options, *boxes, {}};
   std::optional<ScanProgressMeter> meter;
@@ -54,17 +54,11 @@ ScanLauncher::ScanLauncher(GuiRequestQueue& queue, ScanPorts ports, ScanBoxRoad 
       boxRoad_(boxRoad),
       self_(std::make_shared<ScanLauncher*>(this)) {}
 
-void ScanLauncher::startScanJob(const Text& pathList) {
-  startScanJob(splitText(pathList, kLineEnd));
-}
-
 void ScanLauncher::startScanJob(const TextList& paths) {
   if (turns_.startOrWait(paths)) launch(paths);
 }
 
 void ScanLauncher::launch(const TextList& paths) {
-  // The scan takes the list itself: a name holding CR LF would not survive the joined text.
-  setPendingPathList(pathListText(paths.items()));
   openProgress();
   setPolling(true);
   onScanStarted();

@@ -50,9 +50,6 @@ class ScanLauncher {
   ScanLauncher(const ScanLauncher&) = delete;
   ScanLauncher& operator=(const ScanLauncher&) = delete;
 
-  // Starts a scan of `pathList` (a PathListText), or queues it behind the running one. GUI
-  // thread.
-  void startScanJob(const Text& pathList);
   // Starts a scan of `paths`, or queues it behind the running one; a path may hold any byte.
   // GUI thread.
   void startScanJob(const TextList& paths);

@@ -1,5 +1,6 @@
 #pragma once
-// The sort marker kept as the text of a hidden label.
+// The sort marker kept as the text of a hidden label, deliberately: the direction of the next
+// header click behaves exactly as it always has.
 
 #include <QLabel>
 

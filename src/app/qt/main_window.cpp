@@ -18,7 +18,6 @@
 #include "app/qt/control_names.h"
 #include "app/qt/drawn_icons.h"
 #include "app/qt/dropped_paths.h"
-#include "app/qt/path_list_text.h"
 #include "app/qt/qtext.h"
 #include "app/qt/raw_path.h"
 #include "app/qt/window_placement.h"
@@ -199,8 +198,6 @@ void MainWindow::showCentred() {
   activateWindow();
 }
 
-void MainWindow::onFilesDropped(const Text& pathList) { launcher_->startScanJob(pathList); }
-
 void MainWindow::onPathsDropped(const TextList& paths) { launcher_->startScanJob(paths); }
 
 QString MainWindow::openDialogFolder() {
@@ -226,7 +223,7 @@ std::optional<Text> MainWindow::pickOneFile(QWidget* owner, const QString& folde
 void MainWindow::onOpenFileButton() {
   // The desktop every time, whatever folder the user went to last.
   const std::optional<Text> chosen = filePicker_(this, openDialogFolder());
-  if (chosen) launcher_->startScanJob(*chosen);
+  if (chosen) launcher_->startScanJob(TextList({*chosen}));
 }
 
 void MainWindow::onToolbarButton(int index) {

@@ -49,7 +49,6 @@ class MainWindow final : public QWidget {
   void showCentred();
 
   // The handlers. GUI thread.
-  void onFilesDropped(const Text& pathList);
   // The paths of a drop, each whole (a name may hold any byte), queued as one scan. GUI thread.
   void onPathsDropped(const TextList& paths);
   void onOpenFileButton();

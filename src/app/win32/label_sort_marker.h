@@ -1,5 +1,6 @@
 #pragma once
-// The sort marker kept as the text of the hidden label 标签1.
+// The sort marker kept as the text of the hidden label 标签1, deliberately: the direction of the
+// next header click behaves exactly as it always has.
 
 #include <windows.h>
 

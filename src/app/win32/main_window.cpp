@@ -353,8 +353,6 @@ void MainWindow::runMessageLoop() {
   }
 }
 
-void MainWindow::onFilesDropped(const Text& pathList) { launcher_->startScanJob(pathList); }
-
 void MainWindow::onFilesDropped(const DroppedFileList& files) {
   if (files.paths.count() > 0) launcher_->startScanJob(files.paths);
   if (files.unusable.empty()) return;
@@ -370,7 +368,7 @@ void MainWindow::onOpenFileButton() {
   const Text folder = desktopFolder();
   const std::optional<Text> chosen =
       filePicker_ ? filePicker_(window(), folder) : askForOneFile(window(), folder, boxes_);
-  if (chosen) launcher_->startScanJob(*chosen);
+  if (chosen) launcher_->startScanJob(TextList({*chosen}));
 }
 
 void MainWindow::onToolbarButton(int index) {

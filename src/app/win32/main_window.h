@@ -59,7 +59,6 @@ class MainWindow final : public OwnedWindow {
   bool preTranslate(MSG& message);
 
   // The handlers. GUI thread.
-  void onFilesDropped(const Text& pathList);
   // A drop's files: the paths queued as one scan, the names without a usable path told in a
   // box after the drop. GUI thread.
   void onFilesDropped(const DroppedFileList& files);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/common/reserving_memory_table.h"
+#include "support/gbk.h"
 #include "support/temp_dir.h"
 
 namespace tessvar {
@@ -118,7 +119,7 @@ TEST_F(ScanLauncherTest, ScansAskedForMeanwhileRunInTurnAndTheProgressWindowClos
   windows.launcher = &launcher;
   EXPECT_TRUE(launcher.idle());
 
-  launcher.startScanJob(Text(dir.writeFile("a.txt", "a")));
+  launcher.startScanJob(TextList({Text(dir.writeFile("a.txt", "a"))}));
   // The first scan cannot end before the GUI thread runs the queue: these two wait.
   launcher.startScanJob(TextList({Text(dir.writeFile("b.txt", "b"))}));
   launcher.startScanJob(TextList({Text(dir.writeFile("c.txt", "c"))}));
@@ -140,11 +141,33 @@ TEST_F(ScanLauncherTest, ScansAskedForMeanwhileRunInTurnAndTheProgressWindowClos
   // A later scan is a new round: it opens the progress window again and ends with its own
   // all-finished.
   events.clear();
-  launcher.startScanJob(Text(dir.writeFile("d.txt", "d")));
+  launcher.startScanJob(TextList({Text(dir.writeFile("d.txt", "d"))}));
   ASSERT_TRUE(pumpUntil([&] { return launcher.idle(); }));
   EXPECT_EQ(events, (Events{"open progress", "polling on", "started", "progress close asked",
                             "close progress", "finished", "polling off", "all finished"}));
   EXPECT_EQ(rowNames().back(), "d.txt");
+}
+
+// A drop's paths reach the scan as they came, one by one: every name keeps its bytes, whatever
+// its code page, and a name holding CR LF stays one name.
+TEST_F(ScanLauncherTest, EveryDroppedNameReachesItsRowByteForByte) {
+  FakeShellLauncher launcher(queue, ports, events);
+  windows.launcher = &launcher;
+  std::vector<Text> names = {testing::toGbk("国标码 名字.txt"), "100% #1.txt"};
+#ifndef _WIN32
+  names.push_back("文件 名字.txt");  // UTF-8, the system's own here
+  names.push_back("two\r\nlines.txt");
+#endif
+  std::vector<Text> paths;
+  for (const Text& name : names) paths.push_back(dir.writeFile(name, "x"));
+  launcher.startScanJob(TextList(paths));
+  ASSERT_TRUE(pumpUntil([&] { return launcher.idle(); }));
+  EXPECT_EQ(rowNames(), names);
+  ASSERT_EQ(table.rowCount(), static_cast<std::int32_t>(paths.size()));
+  for (std::int32_t row = 0; row < table.rowCount(); ++row) {
+    EXPECT_EQ(table.cellText(row, columnIndex(ResultColumn::Path)),
+              paths[static_cast<std::size_t>(row)]);
+  }
 }
 
 TEST_F(ScanLauncherTest, AScanThatEndsAfterItsLauncherIsGoneIsDroppedSafely) {
@@ -160,7 +183,7 @@ TEST_F(ScanLauncherTest, AScanThatEndsAfterItsLauncherIsGoneIsDroppedSafely) {
     wakesAtDrop = wakes.load();
     events.clear();
   };
-  launcher->startScanJob(Text(dir.writeFile("a.txt", "a")));
+  launcher->startScanJob(TextList({Text(dir.writeFile("a.txt", "a"))}));
   ASSERT_TRUE(pumpUntil([&] { return wakesAtDrop >= 0 && wakes.load() > wakesAtDrop; }));
   queue.runQueued();  // the end note runs, if it has not yet, and finds no launcher
   // The scan ran to its end; no step of the launcher followed.

@@ -22,7 +22,6 @@
 
 #include "app/qt/desktop_program.h"
 #include "app/qt/main_window.h"
-#include "app/qt/path_list_text.h"
 #include "app/qt/qtext.h"
 #include "base/exit.h"
 #include "export/text_view.h"
@@ -35,11 +34,11 @@ namespace {
   exitProgram(2);
 }
 
-// Drops `pathList` on the window and returns once every scan has finished.
-void scanAndWait(MainWindow& window, const Text& pathList) {
+// Drops `paths` on the window and returns once every scan has finished.
+void scanAndWait(MainWindow& window, const TextList& paths) {
   QEventLoop loop;
   QObject::connect(&window.launcher(), &ScanLauncher::allScansFinished, &loop, &QEventLoop::quit);
-  window.onFilesDropped(pathList);
+  window.onPathsDropped(paths);
   if (!window.launcher().idle()) loop.exec();
   if (window.statusBar().partText(0) != uiQString(UiText::ScanDone)) fail("scan did not finish");
 }
@@ -55,7 +54,7 @@ std::vector<Text> filesUnder(const std::string& folder) {
 }
 
 void takeScreenshot(MainWindow& window, const QString& out, const std::vector<Text>& files) {
-  scanAndWait(window, pathListText(files));
+  scanAndWait(window, TextList(files));
   // Show a selection as a user would have one.
   window.resultList().setFocus();
   window.resultList().selectRow(std::min(1, window.table().rowCount() - 1));
@@ -68,12 +67,12 @@ void takeScreenshot(MainWindow& window, const QString& out, const std::vector<Te
 
 void benchScans(MainWindow& window, const std::string& folder, int runs) {
   const std::vector<Text> files = filesUnder(folder);
-  const Text pathList = pathListText(files);
+  const TextList paths(files);
   for (int run = 0; run <= runs; ++run) {
     window.table().clearRows();
     QElapsedTimer timer;
     timer.start();
-    scanAndWait(window, pathList);
+    scanAndWait(window, paths);
     const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
     if (window.table().rowCount() != static_cast<std::int32_t>(files.size())) {
       fail("not every file became a row");
