@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "app/common/reserving_memory_table.h"
+#include "base/new_file.h"
+#include "scan/file_facts.h"
 #include "support/gbk.h"
 #include "support/temp_dir.h"
 
@@ -158,8 +160,13 @@ TEST_F(ScanLauncherTest, EveryDroppedNameReachesItsRowByteForByte) {
   names.push_back("文件 名字.txt");  // UTF-8, the system's own here
   names.push_back("two\r\nlines.txt");
 #endif
+  // Made through the program's own file writer, so the name's bytes reach the system as they
+  // are (the ANSI functions on Windows).
   std::vector<Text> paths;
-  for (const Text& name : names) paths.push_back(dir.writeFile(name, "x"));
+  for (const Text& name : names) {
+    paths.push_back(dir.path().string() + Text(pathSeparator()) + name);
+    ASSERT_EQ(writeNewFile(paths.back(), "x", nullptr), NewFileResult::Written) << name;
+  }
   launcher.startScanJob(TextList(paths));
   ASSERT_TRUE(pumpUntil([&] { return launcher.idle(); }));
   EXPECT_EQ(rowNames(), names);
