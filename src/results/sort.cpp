@@ -189,7 +189,8 @@ void sortResultColumn(ResultTable& table, std::int32_t column, bool ascending, b
 
 void onResultHeaderClick(ResultTable& table, SortMarker& marker, std::int32_t column) {
   if (table.rowCount() < 1) return;
-  if (column < 0 || column >= columnIndex(ResultColumn::Path)) return;
+  if (column < 0 || column >= kTableColumnCount || column == columnIndex(ResultColumn::Path))
+    return;
   const bool ascending = compareTextBytes(marker.text(), kNextAscending) == 0;
   const bool caseSensitive = column == columnIndex(ResultColumn::Name);
   sortResultColumn(table, column, ascending, caseSensitive);
