@@ -26,6 +26,15 @@ Text formatRowLines(const ResultTable& table, std::int32_t row) {
     text += uiText(line.label);
     text += cell(table, row, line.column);
     text += kLineEnd;
+    if (line.column == ResultColumn::Sha1) {
+      // Only a row that has a SHA-256 shows its line, so that rows without one read as ever.
+      const Text sha256 = cell(table, row, ResultColumn::Sha256);
+      if (!sha256.empty()) {
+        text += uiText(UiText::LabelSha256);
+        text += sha256;
+        text += kLineEnd;
+      }
+    }
   }
   return text;
 }
@@ -40,6 +49,12 @@ Text formatRowOneLine(const ResultTable& table, std::int32_t row) {
     if (column > 0) text += uiText(UiText::FieldSeparator);
     text += uiText(kLabels[column]);
     text += table.cellText(row, column);
+    if (column == columnIndex(ResultColumn::Sha1)) {
+      const Text sha256 = cell(table, row, ResultColumn::Sha256);
+      if (!sha256.empty()) {
+        text += uiText(UiText::FieldSeparator) + uiText(UiText::LabelSha256) + sha256;
+      }
+    }
   }
   text += kLineEnd;
   return text;

@@ -8,12 +8,12 @@
 
 namespace tessvar {
 
-// Six labelled lines (name, MD5, SHA1, size, time, path), each ending in CR LF; no version.
-// The table's thread.
+// Six labelled lines (name, MD5, SHA1, size, time, path), each ending in CR LF; no version. A
+// row with a SHA-256 has a seventh line for it after the SHA1 line. The table's thread.
 Text formatRowLines(const ResultTable& table, std::int32_t row);
 
-// All seven cells on one labelled line, fields joined by " ， ", ending in CR LF. The table's
-// thread.
+// All seven cells on one labelled line, fields joined by " ， ", ending in CR LF; a row with a
+// SHA-256 has its field after the SHA1 field. The table's thread.
 Text formatRowOneLine(const ResultTable& table, std::int32_t row);
 
 // The KELM rule: MD5 + "|无动作|进程MD5|文件名," + name, no line end. The table's thread.
