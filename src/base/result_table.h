@@ -1,5 +1,5 @@
 #pragma once
-// The result table as every layer sees it: seven text columns, a selection, a current row.
+// The result table as every layer sees it: text columns, a selection, a current row.
 
 #include <array>
 #include <cstdint>
@@ -10,16 +10,20 @@
 
 namespace tessvar {
 
-enum class ResultColumn : std::int32_t { Name, Md5, Sha1, Size, Modified, Version, Path };
+enum class ResultColumn : std::int32_t { Name, Md5, Sha1, Size, Modified, Version, Path, Sha256 };
+// The seven columns that every row layout and every sort has always known.
 inline constexpr std::int32_t kResultColumnCount = 7;
+// Every column a table holds: the seven, then SHA256, which comes after them so that their
+// indices, layouts and sorts stay as they are.
+inline constexpr std::int32_t kTableColumnCount = 8;
 
 // Column index of `column`. Any thread.
 constexpr std::int32_t columnIndex(ResultColumn column) {
   return static_cast<std::int32_t>(column);
 }
 
-// The seven cell texts of one row, in column order.
-using ResultRow = std::array<Text, kResultColumnCount>;
+// The cell texts of one row, in column order.
+using ResultRow = std::array<Text, kTableColumnCount>;
 
 // A number that names one row for as long as it exists: sorts move it, clearRows ends it.
 using RowKey = std::uint64_t;
@@ -63,8 +67,8 @@ class ResultTable {
 
   // The index of the new row, as appendKeyedRow.
   std::int32_t appendRow() { return appendKeyedRow().index; }
-  // Always 7.
-  std::int32_t columnCount() const { return kResultColumnCount; }
+  // The columns a row holds: the seven and SHA256.
+  std::int32_t columnCount() const { return kTableColumnCount; }
 };
 
 }  // namespace tessvar

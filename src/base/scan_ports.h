@@ -30,7 +30,7 @@ class ScanView {
   virtual void closeProgressWindow() = 0;
 };
 
-// The three check boxes, read afresh at every call. Called from the scan's thread.
+// The check boxes, read afresh at every call. Called from the scan's thread.
 class ScanOptions {
  public:
   virtual ~ScanOptions() = default;
@@ -38,6 +38,8 @@ class ScanOptions {
   virtual bool md5Wanted() const = 0;
   // SHA-1 digest wanted (选择框3_sha1).
   virtual bool sha1Wanted() const = 0;
+  // SHA-256 digest wanted (the fourth box); a front end without that box never wants it.
+  virtual bool sha256Wanted() const { return false; }
   // Digests in lowercase (选择框1_小写); uppercase otherwise.
   virtual bool lowercaseWanted() const = 0;
 };

@@ -75,6 +75,10 @@ void copyCurrentSha1(const ResultTable& table, Clipboard& clipboard, MessageBoxe
   copyCurrentCell(table, clipboard, boxes, ResultColumn::Sha1);
 }
 
+void copyCurrentSha256(const ResultTable& table, Clipboard& clipboard, MessageBoxes& boxes) {
+  copyCurrentCell(table, clipboard, boxes, ResultColumn::Sha256);
+}
+
 void copyRuleLine(const ResultTable& table, Clipboard& clipboard, MessageBoxes& boxes) {
   const std::int32_t row = currentRowOrSay(table, boxes, UiText::NoData);
   if (row < 0) return;

@@ -20,6 +20,9 @@ void copyCurrentMd5(const ResultTable& table, Clipboard& clipboard, MessageBoxes
 // Copies the SHA1 text of the current row. GUI thread.
 void copyCurrentSha1(const ResultTable& table, Clipboard& clipboard, MessageBoxes& boxes);
 
+// Copies the SHA256 text of the current row. GUI thread.
+void copyCurrentSha256(const ResultTable& table, Clipboard& clipboard, MessageBoxes& boxes);
+
 // Copies the current row as a KELM rule line. GUI thread.
 void copyRuleLine(const ResultTable& table, Clipboard& clipboard, MessageBoxes& boxes);
 

@@ -13,7 +13,7 @@ const Text& cell(const ResultRow& cells, ResultColumn column) {
 
 ResultRow rowCells(const ResultTable& table, std::int32_t row) {
   ResultRow cells;
-  for (std::int32_t column = 0; column < kResultColumnCount; ++column) {
+  for (std::int32_t column = 0; column < kTableColumnCount; ++column) {
     cells[static_cast<std::size_t>(column)] = table.cellText(row, column);
   }
   return cells;
@@ -34,6 +34,15 @@ Text formatRowLines(const ResultRow& cells) {
     text += uiText(line.label);
     text += cell(cells, line.column);
     text += kLineEnd;
+    if (line.column == ResultColumn::Sha1) {
+      // Only a row that has a SHA-256 shows its line, so that rows without one read as ever.
+      const Text& sha256 = cell(cells, ResultColumn::Sha256);
+      if (!sha256.empty()) {
+        text += uiText(UiText::LabelSha256);
+        text += sha256;
+        text += kLineEnd;
+      }
+    }
   }
   return text;
 }
@@ -48,10 +57,16 @@ Text formatRowOneLine(const ResultRow& cells) {
       UiText::LabelModified, UiText::LabelVersion, UiText::LabelFilePath,
   };
   Text text;
-  for (std::size_t column = 0; column < cells.size(); ++column) {
+  for (std::size_t column = 0; column < std::size(kLabels); ++column) {
     if (column > 0) text += uiText(UiText::FieldSeparator);
     text += uiText(kLabels[column]);
     text += cells[column];
+    if (column == static_cast<std::size_t>(columnIndex(ResultColumn::Sha1))) {
+      const Text& sha256 = cell(cells, ResultColumn::Sha256);
+      if (!sha256.empty()) {
+        text += uiText(UiText::FieldSeparator) + uiText(UiText::LabelSha256) + sha256;
+      }
+    }
   }
   text += kLineEnd;
   return text;

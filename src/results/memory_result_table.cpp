@@ -8,7 +8,7 @@ const Text kEmptyText;
 }  // namespace
 
 bool MemoryResultTable::hasCell(std::int32_t row, std::int32_t column) const {
-  return row >= 0 && row < rowCount() && column >= 0 && column < kResultColumnCount;
+  return row >= 0 && row < rowCount() && column >= 0 && column < kTableColumnCount;
 }
 
 AppendedRow MemoryResultTable::appendKeyedRow() {

@@ -201,8 +201,9 @@ void sortResultColumn(ResultTable& table, std::int32_t column, bool ascending, b
 void onResultHeaderClick(ResultTable& table, SortMarker& marker, std::int32_t column) {
   if (table.rowCount() < 1) return;
   // Deliberate: the path column never sorts, and only the name column heeds case; users know
-  // these clicks by what they have always done.
-  if (column < 0 || column >= columnIndex(ResultColumn::Path)) return;
+  // these clicks by what they have always done. SHA256 sorts like SHA1.
+  if (column < 0 || column >= kTableColumnCount || column == columnIndex(ResultColumn::Path))
+    return;
   const bool ascending = compareTextBytes(marker.text(), kNextAscending) == 0;
   const bool caseSensitive = column == columnIndex(ResultColumn::Name);
   sortResultColumn(table, column, ascending, caseSensitive);

@@ -22,10 +22,10 @@ std::int32_t compareTextBytes(std::string_view a, std::string_view b);
 // characters of `codePage` stay as they are. Any thread.
 Text upperCaseAscii(std::string_view text, const CodePage& codePage = CodePage::system());
 
-// Sorts every row by `column` (0..5), in one reorderRows call: the size column by number of
-// bytes, the time column by time point, the others by text. A size or time cell that reads as
-// no value (empty, or any other text) sorts before every value, among its like by text. Rows
-// with equal keys come out in the reverse of their previous order, in both directions. The
+// Sorts every row by `column` (any but the path), in one reorderRows call: the size column by
+// number of bytes, the time column by time point, the others by text. A size or time cell that
+// reads as no value (empty, or any other text) sorts before every value, among its like by text.
+// Rows with equal keys come out in the reverse of their previous order, in both directions. The
 // table's thread.
 void sortResultColumn(ResultTable& table, std::int32_t column, bool ascending, bool caseSensitive,
                       const CodePage& codePage = CodePage::system());

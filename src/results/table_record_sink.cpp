@@ -29,7 +29,8 @@ void TableRecordSink::digestPassEnded(const FileRecord& record, DigestKind kind)
       setCell(ResultColumn::Sha1, record.digestText(kind, options_.lowercaseWanted()));
       break;
     case DigestKind::sha256:
-      break;  // the window has no column for it
+      setCell(ResultColumn::Sha256, record.digestText(kind, options_.lowercaseWanted()));
+      break;
   }
 }
 

@@ -23,6 +23,16 @@ ReadHook& readHook() {
   return hook;
 }
 
+// The SHA digests one read feeds, each present only when wanted.
+struct ShaStreams {
+  std::optional<ProviderStream> sha1;
+  std::optional<ProviderStream> sha256;
+  void update(const std::uint8_t* chunk, std::size_t size) {
+    if (sha1) sha1->update(chunk, size);
+    if (sha256) sha256->update(chunk, size);
+  }
+};
+
 // How a read of a file ended.
 enum class ReadEnd { whole, failed, grewPastLength };
 
@@ -85,23 +95,25 @@ struct FileHasher::Impl {
     }
   }
 
-  // One thread: each chunk goes to MD5, then to SHA-1, while it is still in the cache.
+  // One thread: each chunk goes to MD5, then to the SHA digests, while it is still in the
+  // cache.
   ReadEnd hashOnOneThread(ReadOnlyFile& file, const Text& path, std::int64_t length,
-                          DigestsWanted wanted, FileHash& out, ProviderStream* sha1,
+                          DigestsWanted wanted, FileHash& out, ShaStreams& sha,
                           const ReadProgress& progress, const std::atomic<bool>* cancelled) {
     return readAll(
         file, path, length, wanted, out, progress, cancelled,
         [&](std::size_t) { return buffer.get(); },
         [&](std::size_t, const std::uint8_t* chunk, std::size_t size) {
           if (wanted.md5) md5.updateRange(chunk, static_cast<std::int32_t>(size));
-          if (sha1 != nullptr) sha1->update(chunk, size);
+          sha.update(chunk, size);
         });
   }
 
-  // Two threads: this one reads and feeds SHA-1, a second one runs MD5 (the slower digest) on
-  // the same chunks, passed through a small ring of buffers.
+  // Two threads: this one reads and feeds the SHA digests (the processor's SHA instructions
+  // make both together faster than MD5), a second one runs MD5 on the same chunks, passed
+  // through a small ring of buffers.
   ReadEnd hashOnTwoThreads(ReadOnlyFile& file, const Text& path, std::int64_t length,
-                           DigestsWanted wanted, FileHash& out, ProviderStream& sha1,
+                           DigestsWanted wanted, FileHash& out, ShaStreams& sha,
                            const ReadProgress& progress, const std::atomic<bool>* cancelled) {
     if (ring.empty()) {
       for (std::size_t i = 0; i < kRingChunks; ++i) ring.emplace_back(new std::uint8_t[chunkSize]);
@@ -129,8 +141,8 @@ struct FileHasher::Impl {
     try {
       md5Thread = std::thread(md5Work);
     } catch (const std::system_error&) {
-      // No second thread to be had: MD5 beside SHA-1 on this one.
-      return hashOnOneThread(file, path, length, wanted, out, &sha1, progress, cancelled);
+      // No second thread to be had: MD5 beside the SHA digests on this one.
+      return hashOnOneThread(file, path, length, wanted, out, sha, progress, cancelled);
     }
     const ReadEnd end = readAll(
         file, path, length, wanted, out, progress, cancelled,
@@ -146,7 +158,7 @@ struct FileHasher::Impl {
             published = k + 1;
           }
           changed.notify_all();
-          sha1.update(chunk, size);
+          sha.update(chunk, size);
         });
     {
       std::lock_guard lock(mutex);
@@ -185,6 +197,7 @@ FileHash FileHasher::hash(const Text& path, const FileFacts& facts, DigestsWante
   FileHash out;
   out.md5Tried = wanted.md5;
   out.sha1Tried = wanted.sha1;
+  out.sha256Tried = wanted.sha256;
   readHookAllows(path, -1);
   ReadOnlyFile file(path, FileOpening::scannedFile);
   if (file.notRegularFile()) {
@@ -213,16 +226,16 @@ FileHash FileHasher::hash(const Text& path, const FileFacts& facts, DigestsWante
     return out;
   }
   impl_->md5.reset();
-  std::optional<ProviderStream> sha1;
-  if (wanted.sha1) sha1.emplace(impl_->session, kCalgSha1);
-  const bool twoThreads = wanted.md5 && wanted.sha1 && impl_->mayUseSecondThread &&
-                          out.lengthAtOpen >= kTwoThreadFileSize;
+  ShaStreams sha;
+  if (wanted.sha1) sha.sha1.emplace(impl_->session, kCalgSha1);
+  if (wanted.sha256) sha.sha256.emplace(impl_->session, kCalgSha256);
+  const bool twoThreads = wanted.md5 && (wanted.sha1 || wanted.sha256) &&
+                          impl_->mayUseSecondThread && out.lengthAtOpen >= kTwoThreadFileSize;
   const std::int64_t length = facts.size;
   const ReadEnd end =
       twoThreads
-          ? impl_->hashOnTwoThreads(file, path, length, wanted, out, *sha1, progress, cancelled)
-          : impl_->hashOnOneThread(file, path, length, wanted, out, sha1 ? &*sha1 : nullptr,
-                                   progress, cancelled);
+          ? impl_->hashOnTwoThreads(file, path, length, wanted, out, sha, progress, cancelled)
+          : impl_->hashOnOneThread(file, path, length, wanted, out, sha, progress, cancelled);
   if (end == ReadEnd::failed) {
     out.failure = uiText(UiText::ReasonReadError);
     return out;
@@ -243,9 +256,13 @@ FileHash FileHasher::hash(const Text& path, const FileFacts& facts, DigestsWante
       impl_->md5.finish();
       out.md5 = impl_->md5.hexText();
     }
-    if (sha1) {
-      out.sha1 = sha1->finish();
+    if (sha.sha1) {
+      out.sha1 = sha.sha1->finish();
       if (out.sha1.empty()) out.failure = uiText(UiText::ReasonCannotBeRead);
+    }
+    if (sha.sha256) {
+      out.sha256 = sha.sha256->finish();
+      if (out.sha256.empty()) out.failure = uiText(UiText::ReasonCannotBeRead);
     }
   }
   return out;

@@ -1,5 +1,5 @@
 #pragma once
-// One file read once, from one open handle, feeding both digests; with the checks that the
+// One file read once, from one open handle, feeding every wanted digest; with the checks that the
 // digests belong to the file whose facts the row shows.
 
 #include <atomic>
@@ -19,6 +19,7 @@ namespace tessvar {
 struct DigestsWanted {
   bool md5 = true;  // with the version text
   bool sha1 = true;
+  bool sha256 = false;
 };
 
 // What one read of a file gave.
@@ -27,9 +28,11 @@ struct FileHash {
   Text openError;         // the system's reason when it could not be opened
   bool md5Tried = false;  // MD5 and the version were computed (or failed)
   bool sha1Tried = false;
+  bool sha256Tried = false;
   Text version;
   Text md5;      // lowercase hexadecimal; empty when not tried or failed
   Text sha1;     // likewise
+  Text sha256;   // likewise
   Text failure;  // why no digest is given although the file opened; empty when all went well
   std::int64_t bytesRead = 0;
   std::int64_t lengthAtOpen = 0;  // the open file's length before the first read
@@ -43,7 +46,7 @@ using ReadProgress = std::function<void(std::int64_t bytes, const Text& version)
 class FileHasher {
  public:
   // `chunkSize`: bytes per read. `mayUseSecondThread`: a big file's MD5 may run on a thread of
-  // its own beside the read and the SHA-1.
+  // its own beside the read and the SHA digests.
   FileHasher(std::size_t chunkSize, bool mayUseSecondThread);
   ~FileHasher();
   FileHasher(const FileHasher&) = delete;

@@ -38,13 +38,15 @@ Text recordCellText(const FileRecord& record, ResultColumn column, bool lowercas
       return record.version;
     case ResultColumn::Path:
       return record.path;
+    case ResultColumn::Sha256:
+      return record.digestText(DigestKind::sha256, lowercase);
   }
   return Text();
 }
 
 ResultRow recordCells(const FileRecord& record, bool lowercase) {
   ResultRow row;
-  for (std::int32_t column = 0; column < kResultColumnCount; ++column) {
+  for (std::int32_t column = 0; column < kTableColumnCount; ++column) {
     row[static_cast<std::size_t>(column)] =
         recordCellText(record, static_cast<ResultColumn>(column), lowercase);
   }

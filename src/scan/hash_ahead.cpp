@@ -37,6 +37,7 @@ FileHash outOfMemory(DigestsWanted wanted) {
   FileHash hashed;
   hashed.md5Tried = wanted.md5;
   hashed.sha1Tried = wanted.sha1;
+  hashed.sha256Tried = wanted.sha256;
   hashed.opened = true;
   hashed.failure = uiText(UiText::ReasonOutOfMemory);
   return hashed;
@@ -129,12 +130,14 @@ struct HashAhead::Worker {
 };
 
 HashAhead::HashAhead(const TextList& paths, std::int32_t workers,
-                     std::span<const FileIdentity> listed, std::unique_ptr<ReadingPolicy> policy)
+                     std::span<const FileIdentity> listed, std::unique_ptr<ReadingPolicy> policy,
+                     DigestsWanted wanted)
     : paths_(paths),
       count_(paths.count()),
       listed_(listed),
       policy_(policy ? std::move(policy) : std::make_unique<ReadingPolicy>()),
       slots_(static_cast<std::size_t>(std::max(workers, 1) * kPathsAheadPerWorker)) {
+  setWanted(wanted);
   // A low open-file limit lowers the thread count, then turns io_uring off, rather than fail
   // files with "Too many open files".
   const std::size_t room = openFileRoom();
@@ -172,6 +175,7 @@ HashAhead::~HashAhead() {
 void HashAhead::setWanted(DigestsWanted wanted) {
   md5Wanted_.store(wanted.md5, std::memory_order_relaxed);
   sha1Wanted_.store(wanted.sha1, std::memory_order_relaxed);
+  sha256Wanted_.store(wanted.sha256, std::memory_order_relaxed);
 }
 
 bool HashAhead::claim(std::int32_t& i, bool wait) {
@@ -287,8 +291,9 @@ bool HashAhead::step(Worker& worker, bool wait) {
   // together; the first file that is not small, or lies on another device, ends the run and is
   // read alone after it. Each is read in a turn of its device's readers.
   const DigestsWanted wanted{md5Wanted_.load(std::memory_order_relaxed),
-                             sha1Wanted_.load(std::memory_order_relaxed)};
-  const bool anyWanted = wanted.md5 || wanted.sha1;
+                             sha1Wanted_.load(std::memory_order_relaxed),
+                             sha256Wanted_.load(std::memory_order_relaxed)};
+  const bool anyWanted = wanted.md5 || wanted.sha1 || wanted.sha256;
   worker.run.clear();
   worker.runPaths.clear();
   worker.runFacts.clear();
@@ -374,7 +379,7 @@ bool HashAhead::stepHere() {
       std::int32_t i = 0;
       if (!claim(i, false)) return false;
       policy_->settle(i);
-      const DigestsWanted wanted{md5Wanted_.load(), sha1Wanted_.load()};
+      const DigestsWanted wanted{md5Wanted_.load(), sha1Wanted_.load(), sha256Wanted_.load()};
       const PathResult result =
           publishFacts(i, checkedAgainstListing(i, queryFileFacts(paths_.item(i))), wanted);
       FileHash hashed = result.scanned ? outOfMemory(wanted) : FileHash();

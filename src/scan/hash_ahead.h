@@ -34,9 +34,10 @@ class HashAhead {
   // system allows fewer, and none at all when no thread can be started (the scan's thread then
   // reads each file itself). `listed`, when not empty, gives for each path the file its
   // folder's listing found; a path that now names another file gets no row. Each device is read
-  // as `policy` says (nullptr: as ioChoice() and the system say). The scan's thread.
+  // as `policy` says (nullptr: as ioChoice() and the system say). The first files compute what
+  // `wanted` asks, until setWanted. The scan's thread.
   HashAhead(const TextList& paths, std::int32_t workers, std::span<const FileIdentity> listed = {},
-            std::unique_ptr<ReadingPolicy> policy = nullptr);
+            std::unique_ptr<ReadingPolicy> policy = nullptr, DigestsWanted wanted = {});
   // Cancels what is still being read and joins every thread. The scan's thread.
   ~HashAhead();
   HashAhead(const HashAhead&) = delete;
@@ -114,6 +115,7 @@ class HashAhead {
   std::atomic<bool> cancelled_{false};
   std::atomic<bool> md5Wanted_{true};
   std::atomic<bool> sha1Wanted_{true};
+  std::atomic<bool> sha256Wanted_{false};
   std::vector<std::thread> threads_;
   std::int32_t liveWorkers_ = 0;    // hashing threads still taking paths, under the mutex
   std::unique_ptr<Worker> worker_;  // the scan's thread's own, when no hashing thread is left

@@ -26,10 +26,12 @@ class ScanRun {
   ScanRun(const TextList& paths, ScanHost& host)
       : paths_(paths),
         host_(host),
+        sha256Wanted_(host.options.sha256Wanted()),
         ahead_(paths, HashAhead::workerCount(host.workers),
                host.listedIdentities.size() == static_cast<std::size_t>(paths.count())
                    ? std::span<const FileIdentity>(host.listedIdentities)
-                   : std::span<const FileIdentity>()) {}
+                   : std::span<const FileIdentity>(),
+               nullptr, {true, true, sha256Wanted_}) {}
 
   ScanSummary run() {
     const std::int32_t n = paths_.count();
@@ -65,7 +67,7 @@ class ScanRun {
     showActivity(uiText(UiText::ScanningMd5) + path);
     bool reported = false;
     md5Wanted_ = host_.options.md5Wanted();
-    ahead_.setWanted({md5Wanted_, sha1Wanted_});
+    ahead_.setWanted({md5Wanted_, sha1Wanted_, sha256Wanted_});
     if (md5Wanted_) {
       const PathResult& result = resultWith(i, path, facts, {true, false}, true);
       if (!result.hashed.opened) {
@@ -85,7 +87,7 @@ class ScanRun {
       host_.records.digestPassEnded(record_, DigestKind::md5);
     }
     sha1Wanted_ = host_.options.sha1Wanted();
-    ahead_.setWanted({md5Wanted_, sha1Wanted_});
+    ahead_.setWanted({md5Wanted_, sha1Wanted_, sha256Wanted_});
     if (sha1Wanted_) {
       showActivity(uiText(UiText::ScanningSha1) + path);
       const PathResult& result = resultWith(i, path, facts, {false, true});
@@ -93,13 +95,31 @@ class ScanRun {
       if (result.hashed.sha1.empty()) {
         noteFailure(result.hashed);
         if (!reported) {
-          fileFailed(path, result.hashed.opened ? result.hashed.failure : result.hashed.openError);
+          reported = fileFailed(
+              path, result.hashed.opened ? result.hashed.failure : result.hashed.openError);
         }
       } else {
         record_.digest(DigestKind::sha1) =
             DigestBytes::fromHex(DigestKind::sha1, result.hashed.sha1);
       }
       host_.records.digestPassEnded(record_, DigestKind::sha1);
+    }
+    sha256Wanted_ = host_.options.sha256Wanted();
+    ahead_.setWanted({md5Wanted_, sha1Wanted_, sha256Wanted_});
+    if (sha256Wanted_) {
+      showActivity(uiText(UiText::ScanningSha256) + path);
+      const PathResult& result = resultWith(i, path, facts, {false, false, true});
+      showSha1Progress(result.hashed);
+      if (result.hashed.sha256.empty()) {
+        noteFailure(result.hashed);
+        if (!reported) {
+          fileFailed(path, result.hashed.opened ? result.hashed.failure : result.hashed.openError);
+        }
+      } else {
+        record_.digest(DigestKind::sha256) =
+            DigestBytes::fromHex(DigestKind::sha256, result.hashed.sha256);
+      }
+      host_.records.digestPassEnded(record_, DigestKind::sha256);
     }
     ++summary_.filesDone;
     host_.records.fileDone(record_);
@@ -133,8 +153,9 @@ class ScanRun {
       showVersion(version);
       showMd5Progress(bytes, false);
     });
-    const bool missing =
-        (needed.md5 && !result.hashed.md5Tried) || (needed.sha1 && !result.hashed.sha1Tried);
+    const bool missing = (needed.md5 && !result.hashed.md5Tried) ||
+                         (needed.sha1 && !result.hashed.sha1Tried) ||
+                         (needed.sha256 && !result.hashed.sha256Tried);
     if (missing) {
       if (!ownHasher_) ownHasher_.emplace(kMd5ChunkSize, false);
       const ComScope com;
@@ -143,9 +164,14 @@ class ScanRun {
         result.hashed.md5Tried = true;
         result.hashed.version = again.version;
         result.hashed.md5 = again.md5;
-      } else {
+      }
+      if (needed.sha1) {
         result.hashed.sha1Tried = true;
         result.hashed.sha1 = again.sha1;
+      }
+      if (needed.sha256) {
+        result.hashed.sha256Tried = true;
+        result.hashed.sha256 = again.sha256;
       }
       result.hashed.opened = again.opened;
       result.hashed.openError = again.openError;
@@ -159,7 +185,8 @@ class ScanRun {
     return result;
   }
 
-  // The per-file bar as the provider moves it: after every 4 MiB, and full at the end.
+  // The per-file bar as the provider moves it: after every 4 MiB, and full at the end; the
+  // SHA-1 and SHA-256 passes alike.
   void showSha1Progress(const FileHash& hashed) {
     if (!hashed.opened || !hashed.failure.empty()) return;
     for (std::int64_t done = 0; done < hashed.bytesRead;) {
@@ -246,6 +273,7 @@ class ScanRun {
 
   const TextList& paths_;
   ScanHost& host_;
+  bool sha256Wanted_;  // read before the pool starts, so that it reads ahead what is wanted
   HashAhead ahead_;
   std::optional<FileHasher> ownHasher_;
   bool md5Wanted_ = true;

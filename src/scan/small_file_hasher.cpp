@@ -4,7 +4,6 @@
 
 #include "base/read_only_file.h"
 #include "base/ui_text.h"
-#include "digest/hex_pairs.h"
 #include "digest/message_digests.h"
 
 namespace tessvar {
@@ -26,6 +25,7 @@ std::vector<FileHash> SmallFileHasher::hash(std::span<const Text> paths,
     FileHash& hashed = out[i];
     hashed.md5Tried = wanted.md5;
     hashed.sha1Tried = wanted.sha1;
+    hashed.sha256Tried = wanted.sha256;
     if (reads[i].status != SmallFileStatus::read) {
       hashed = single.hash(paths[i], facts[i], wanted, nullptr, nullptr);
       continue;
@@ -69,20 +69,18 @@ std::vector<FileHash> SmallFileHasher::hash(std::span<const Text> paths,
     }
   }
   if (readsDone) readsDone();
-  if (wanted.md5) {
-    std::vector<Md5Digest> digests(messages.size());
-    md5Messages(messages, digests);
-    for (std::size_t k = 0; k < whole.size(); ++k) {
-      out[whole[k]].md5 = formatHexPairs(digests[k].data(), digests[k].size());
-    }
-  }
-  if (wanted.sha1) {
-    std::vector<Sha1Digest> digests(messages.size());
-    sha1Messages(messages, digests);
-    for (std::size_t k = 0; k < whole.size(); ++k) {
-      out[whole[k]].sha1 = formatHexPairs(digests[k].data(), digests[k].size());
-    }
-  }
+  DigestKindSet kinds;
+  if (wanted.md5) kinds.add(DigestKind::md5);
+  if (wanted.sha1) kinds.add(DigestKind::sha1);
+  if (wanted.sha256) kinds.add(DigestKind::sha256);
+  const MessageDigestLists digests = digestMessages(messages, kinds);
+  const auto put = [&](DigestKind kind, Text FileHash::*cell) {
+    const std::vector<DigestBytes>& list = digests[static_cast<std::size_t>(kind)];
+    for (std::size_t k = 0; k < list.size(); ++k) out[whole[k]].*cell = list[k].hex();
+  };
+  put(DigestKind::md5, &FileHash::md5);
+  put(DigestKind::sha1, &FileHash::sha1);
+  put(DigestKind::sha256, &FileHash::sha256);
   return out;
 }
 

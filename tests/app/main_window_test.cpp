@@ -68,6 +68,7 @@ TEST_F(MainWindowControlsTest, ControlsHaveTheirNamesPlacesTextsAndInitialState)
       {names::kCheckLowercase, QRect(176, 7, 96, 24), UiText::CheckLowercase, false},
       {names::kCheckMd5, QRect(292, 7, 64, 24), UiText::CheckMd5, true},
       {names::kCheckSha1, QRect(376, 7, 72, 24), UiText::CheckSha1, true},
+      {names::kCheckSha256, QRect(468, 7, 88, 24), UiText::CheckSha256, false},
   };
   for (const Expected& expected : checkBoxes) {
     auto* box = control<QCheckBox>(expected.name);
@@ -120,12 +121,15 @@ TEST_F(MainWindowControlsTest, ResultListHasTheSevenColumnsAndItsSettings) {
                             UiText::ColumnSize, UiText::ColumnModified, UiText::ColumnVersion,
                             UiText::ColumnPath};
   const int widths[] = {120, 210, 260, 80, 125, 80, 180};
-  ASSERT_EQ(list.model()->columnCount(), 7);
+  // The SHA256 column stands after the seven, hidden while its box is off.
+  ASSERT_EQ(list.model()->columnCount(), 8);
   for (int column = 0; column < 7; ++column) {
     EXPECT_EQ(list.model()->headerData(column, Qt::Horizontal).toString(),
               uiQString(headers[column]));
     EXPECT_EQ(list.columnWidth(column), widths[column]);
+    EXPECT_FALSE(list.isColumnHidden(column));
   }
+  EXPECT_TRUE(list.isColumnHidden(7));
   EXPECT_EQ(list.selectionBehavior(), QAbstractItemView::SelectRows);
   EXPECT_EQ(list.selectionMode(), QAbstractItemView::ExtendedSelection);
   EXPECT_EQ(list.editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -161,6 +165,55 @@ TEST_F(MainWindowControlsTest, DigestsFitTheirColumnsAtTheStartWidths) {
               list.columnWidth(c.column))
         << c.digest << " in " << QFontInfo(list.font()).family().toStdString();
   }
+}
+
+// The SHA-256 box brings its column (wide enough for its 64 digits) and its menu item right
+// after "复制SHA1", and takes both away again, leaving the menu as it was.
+TEST_F(MainWindowControlsTest, Sha256BoxShowsItsColumnAndMenuItemOnlyWhileChecked) {
+  fillRows();
+  const std::string digest(64, 'E');
+  window->table().setCellText(1, 7, digest);
+  selectRows({1});
+  qt::ResultListView& list = window->resultList();
+  auto* box = control<QCheckBox>(names::kCheckSha256);
+  const auto menuTexts = [this] {
+    QStringList texts;
+    for (QAction* action : window->popupMenu().actions()) texts << action->text();
+    return texts;
+  };
+  const QStringList today = menuTexts();
+  ASSERT_EQ(today.size(), 12);
+
+  box->click();
+  EXPECT_FALSE(list.isColumnHidden(7));
+  EXPECT_EQ(list.model()->headerData(7, Qt::Horizontal).toString(),
+            uiQString(UiText::ColumnSha256));
+  EXPECT_EQ(list.horizontalHeader()->visualIndex(7), 7) << "after the seven";
+  QStyleOptionViewItem option;
+  option.initFrom(&list);
+  const int margins =
+      2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, &list) + 1);
+  const QFontMetrics metrics(list.font());
+  for (const char digit : {'D', '0', 'd', 'f', 'B'}) {
+    EXPECT_LE(metrics.horizontalAdvance(QString(64, QChar::fromLatin1(digit))) + margins,
+              list.columnWidth(7))
+        << digit;
+  }
+  QStringList withSha256 = today;
+  withSha256.insert(today.indexOf(uiQString(UiText::MenuCopySha1)) + 1,
+                    uiQString(UiText::MenuCopySha256));
+  EXPECT_EQ(menuTexts(), withSha256);
+  QAction* copy = window->popupMenu().actions().at(4);
+  QGuiApplication::clipboard()->clear();
+  copy->trigger();
+  EXPECT_EQ(clipboardText(), digest);
+
+  box->click();
+  EXPECT_TRUE(list.isColumnHidden(7));
+  EXPECT_EQ(menuTexts(), today);
+  EXPECT_FALSE(window->options().sha256Wanted());
+  box->click();
+  EXPECT_TRUE(window->options().sha256Wanted());
 }
 
 TEST_F(MainWindowControlsTest, WindowFrameHasTitleIconAndBoxes) {

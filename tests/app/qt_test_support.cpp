@@ -102,6 +102,7 @@ std::string digestHex(const EVP_MD* type, const std::string& bytes) {
 
 std::string md5Hex(const std::string& bytes) { return digestHex(EVP_md5(), bytes); }
 std::string sha1Hex(const std::string& bytes) { return digestHex(EVP_sha1(), bytes); }
+std::string sha256Hex(const std::string& bytes) { return digestHex(EVP_sha256(), bytes); }
 
 std::string upper(std::string hex) {
   for (char& c : hex) {

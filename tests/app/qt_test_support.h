@@ -74,6 +74,7 @@ class MainWindowTest : public ::testing::Test {
 // The lowercase hexadecimal MD5 or SHA-1 of `bytes`, from OpenSSL.
 std::string md5Hex(const std::string& bytes);
 std::string sha1Hex(const std::string& bytes);
+std::string sha256Hex(const std::string& bytes);
 // `hex` in uppercase.
 std::string upper(std::string hex);
 

@@ -82,6 +82,14 @@ TEST_F(ScanThroughWindowTest, CheckBoxesChooseDigestsAndTheirCase) {
   ASSERT_EQ(window->table().rowCount(), 2);
   EXPECT_EQ(shownCell(1, 1), "");
   EXPECT_EQ(shownCell(1, 2), sha1Hex(contents[0]));
+  EXPECT_EQ(shownCell(1, 7), "") << "the SHA-256 box is off at the start";
+
+  checkBox(qt::names::kCheckSha256)->setChecked(true);
+  checkBox(qt::names::kCheckLowercase)->setChecked(false);
+  scanAndWait(paths[0]);
+  ASSERT_EQ(window->table().rowCount(), 3);
+  EXPECT_EQ(shownCell(2, 2), upper(sha1Hex(contents[0])));
+  EXPECT_EQ(shownCell(2, 7), upper(sha256Hex(contents[0])));
 }
 
 TEST_F(ScanThroughWindowTest, ASecondDropWaitsItsTurnAndTheProgressWindowStaysUp) {

@@ -9,7 +9,8 @@
 namespace tessvar::win32 {
 namespace {
 
-// A report-view list with seven columns in a window of its own, as the main window makes it.
+// A report-view list with the seven columns and SHA256 in a window of its own, as the main
+// window makes it.
 class ListViewTableTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -17,7 +18,7 @@ class ListViewTableTest : public ::testing::Test {
                               nullptr, GetModuleHandleA(nullptr), nullptr);
     list_ = CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, 0, 580, 380,
                             parent_, nullptr, GetModuleHandleA(nullptr), nullptr);
-    for (int column = 0; column < kResultColumnCount; ++column) {
+    for (int column = 0; column < kTableColumnCount; ++column) {
       LVCOLUMNA header{};
       header.mask = LVCF_WIDTH | LVCF_SUBITEM;
       header.cx = 60;
@@ -59,9 +60,9 @@ TEST_F(ListViewTableTest, AnEmptyTableAndItsFirstRow) {
   EXPECT_EQ(table_->currentRow(), -1);
   EXPECT_EQ(table_->cellText(-1, 0), "");
   EXPECT_EQ(table_->appendRow(), 0);
-  for (int column = 0; column < kResultColumnCount; ++column)
+  for (int column = 0; column < kTableColumnCount; ++column)
     EXPECT_EQ(table_->cellText(0, column), "") << column;
-  EXPECT_EQ(table_->columnCount(), 7);
+  EXPECT_EQ(table_->columnCount(), 8);
 }
 
 TEST_F(ListViewTableTest, LongCellsReadBackWhole) {
@@ -91,6 +92,7 @@ TEST_F(ListViewTableTest, ReorderMovesRowsAndKeysButNotTheSelection) {
     const AppendedRow row = table_->appendKeyedRow();
     keys[static_cast<std::size_t>(i)] = row.key;
     table_->setKeyedCellText(row.key, 0, "r" + std::to_string(i));
+    table_->setKeyedCellText(row.key, 7, "sha256 of r" + std::to_string(i));
   }
   selectInOrder({0});
   const std::array<std::int32_t, 3> order = {2, 0, 1};
@@ -98,6 +100,7 @@ TEST_F(ListViewTableTest, ReorderMovesRowsAndKeysButNotTheSelection) {
   EXPECT_EQ(table_->cellText(0, 0), "r2");
   EXPECT_EQ(table_->cellText(1, 0), "r0");
   EXPECT_EQ(table_->cellText(2, 0), "r1");
+  EXPECT_EQ(table_->cellText(0, 7), "sha256 of r2") << "the SHA256 cell moves with its row";
   EXPECT_EQ(table_->selectedRows(), (std::vector<std::int32_t>{0})) << "it now marks r2";
   // A scan still filling row r0 writes where that row stands now.
   table_->setKeyedCellText(keys[0], 1, "digest of r0");

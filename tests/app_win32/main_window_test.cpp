@@ -138,10 +138,11 @@ struct ControlCase {
 
 TEST_F(MainWindowTest, ControlsTextsPlacesAndStates) {
   // The list and the text view stand at 11,32 on the tab control's page, which starts at 8,64.
-  const std::array<ControlCase, 7> cases = {{
+  const std::array<ControlCase, 8> cases = {{
       {kCheckLowercaseId, "Button", {176, 7, 272, 31}, UiText::CheckLowercase, true, true},
       {kCheckMd5Id, "Button", {292, 7, 356, 31}, UiText::CheckMd5, true, true},
       {kCheckSha1Id, "Button", {376, 7, 448, 31}, UiText::CheckSha1, true, true},
+      {kCheckSha256Id, "Button", {468, 7, 556, 31}, UiText::CheckSha256, true, true},
       {kHintLabelId, "Static", {176, 28, 528, 52}, UiText::HintLabel, true, false},
       {kSortLabelId, "Static", {912, 16, 976, 40}, UiText::SortMarkerInitial, false, false},
       {kResultListId, "SysListView32", {19, 96, 1040, 402}, UiText::Count, true, true},
@@ -177,6 +178,7 @@ TEST_F(MainWindowTest, ControlsTextsPlacesAndStates) {
   EXPECT_EQ(SendMessageA(control(kCheckLowercaseId), BM_GETCHECK, 0, 0), BST_UNCHECKED);
   EXPECT_EQ(SendMessageA(control(kCheckMd5Id), BM_GETCHECK, 0, 0), BST_CHECKED);
   EXPECT_EQ(SendMessageA(control(kCheckSha1Id), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(SendMessageA(control(kCheckSha256Id), BM_GETCHECK, 0, 0), BST_UNCHECKED);
 
   const HWND tab = control(kTabId);
   EXPECT_EQ(placeIn(main(), tab).left, 8);
@@ -496,6 +498,77 @@ TEST_F(MainWindowTest, OptionsAreReadFromTheCheckBoxes) {
   ASSERT_EQ(window_->table().rowCount(), 1);
   EXPECT_EQ(window_->table().cellText(0, 1), "900150983cd24fb0d6963f7d28e17f72");
   EXPECT_EQ(window_->table().cellText(0, 2), "");
+}
+
+// The SHA-256 box: off at the start, with its column of no width that the user cannot drag
+// open and the menu as it was; checked, the column opens wide enough for 64 digits, the menu
+// gains 复制SHA256 right after 复制SHA1 and a scan fills the column through the system's
+// provider; unchecked again, both go.
+TEST_F(MainWindowTest, Sha256BoxBringsItsColumnMenuItemAndDigests) {
+  const HWND list = control(kResultListId);
+  const HWND box = control(kCheckSha256Id);
+  const int sha256Column = columnIndex(ResultColumn::Sha256);
+  const auto columnWidth = [&] {
+    return static_cast<int>(SendMessageA(list, LVM_GETCOLUMNWIDTH, sha256Column, 0));
+  };
+  const auto menuTexts = [&] {
+    std::vector<Text> texts;
+    const HMENU menu = window_->popupMenu();
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+      char text[64] = {};
+      GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+      texts.emplace_back(text);
+    }
+    return texts;
+  };
+  const std::vector<Text> today = menuTexts();
+  ASSERT_EQ(today.size(), 12u);
+  EXPECT_EQ(columnWidth(), 0);
+  NMHEADERA drag{};
+  drag.hdr.hwndFrom = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+  drag.hdr.code = HDN_BEGINTRACKA;
+  drag.iItem = sha256Column;
+  EXPECT_EQ(SendMessageA(main(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&drag)), TRUE)
+      << "the closed column cannot be dragged open";
+  drag.iItem = columnIndex(ResultColumn::Path);
+  EXPECT_EQ(SendMessageA(main(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&drag)), FALSE);
+
+  SendMessageA(box, BM_CLICK, 0, 0);
+  EXPECT_EQ(SendMessageA(box, BM_GETCHECK, 0, 0), BST_CHECKED);
+  char title[32] = {};
+  LVCOLUMNA header{};
+  header.mask = LVCF_TEXT;
+  header.pszText = title;
+  header.cchTextMax = sizeof title;
+  SendMessageA(list, LVM_GETCOLUMNA, static_cast<WPARAM>(sha256Column),
+               reinterpret_cast<LPARAM>(&header));
+  EXPECT_EQ(Text(title), uiText(UiText::ColumnSha256));
+  for (const char digit : {'D', '0', 'd', 'f'}) {
+    const Text digits(64, digit);
+    EXPECT_GT(columnWidth(),
+              SendMessageA(list, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(digits.c_str())))
+        << digit;
+  }
+  std::vector<Text> withSha256 = today;
+  withSha256.insert(withSha256.begin() + 4, uiText(UiText::MenuCopySha256));
+  EXPECT_EQ(uiText(UiText::MenuCopySha1), today[3]);
+  EXPECT_EQ(menuTexts(), withSha256);
+
+  ScanFixtureFiles files;
+  dropAndWait({files.abc, files.chinese});
+  ASSERT_EQ(window_->table().rowCount(), 2);
+  EXPECT_EQ(window_->table().cellText(0, sha256Column),
+            "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD");
+  EXPECT_EQ(window_->table().cellText(1, sha256Column),
+            "F7846F55CF23E14EEBEAB5B4E1550CAD5B509E3348FBC4EFA3A1413D393CB650");
+  EXPECT_EQ(window_->table().cellText(0, 1), kAbcMd5) << "beside the other digests";
+  select({1});
+  SendMessageA(main(), WM_COMMAND, MAKEWPARAM(kMenuCopySha256, 0), 0);
+  EXPECT_EQ(clipboardText(), window_->table().cellText(1, sha256Column));
+
+  SendMessageA(box, BM_CLICK, 0, 0);
+  EXPECT_EQ(columnWidth(), 0);
+  EXPECT_EQ(menuTexts(), today);
 }
 
 TEST_F(MainWindowTest, HeaderClickSortsAndFlipsTheMarker) {

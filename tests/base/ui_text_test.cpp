@@ -10,9 +10,9 @@ namespace {
 using testing::toGbk;
 
 TEST(UiTextTest, LabelsEndWithTheFullWidthColonInGbk) {
-  for (UiText id :
-       {UiText::LabelName, UiText::LabelMd5, UiText::LabelSha1, UiText::LabelSize,
-        UiText::LabelModified, UiText::LabelVersion, UiText::LabelPath, UiText::LabelFilePath}) {
+  for (UiText id : {UiText::LabelName, UiText::LabelMd5, UiText::LabelSha1, UiText::LabelSha256,
+                    UiText::LabelSize, UiText::LabelModified, UiText::LabelVersion,
+                    UiText::LabelPath, UiText::LabelFilePath}) {
     const std::string gbk = toGbk(uiTextUtf8(id));
     ASSERT_GE(gbk.size(), 2u);
     EXPECT_EQ(gbk.substr(gbk.size() - 2), "\xA3\xBA") << uiTextUtf8(id);

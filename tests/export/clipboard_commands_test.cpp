@@ -134,6 +134,41 @@ TEST_F(ClipboardCommandsTest, CopiesTheExampleRowByteForByte) {
   }
 }
 
+// A row with a SHA-256: its field and line follow SHA1's; the rule line stays as it is.
+TEST_F(ClipboardCommandsTest, ARowWithASha256CopiesItAfterTheSha1) {
+  const std::string oneLine =
+      "文件名：a.txt ， MD5：ABC ， SHA1：DEF ， SHA256：FED ， 文件大小：3 ， 修改时间：2024-5-6 "
+      "7:8:9 ， 版本号： ， 文件路径：C:\\a.txt\r\n";
+  const std::string sevenLines =
+      "文件名：a.txt\r\nMD5：ABC\r\nSHA1：DEF\r\nSHA256：FED\r\n文件大小：3\r\n修改时间：2024-5-6 "
+      "7:8:9\r\n路径：C:\\a.txt\r\n";
+  const std::string rule = "ABC|无动作|进程MD5|文件名,a.txt";
+  const CopyCase cases[] = {
+      {"selected rows",
+       copySelectedRows,
+       oneLine.c_str(),
+       {false, sys(oneLine), kInfo, sys("已复制"), BoxOwner::MainWindow, 0}},
+      {"current row",
+       copyCurrentRow,
+       sevenLines.c_str(),
+       {false, sys(sevenLines), kInfo, sys("复制完成"), BoxOwner::None, 0}},
+      {"rule line", copyRuleLine, rule.c_str(),
+       hintBox("复制完成，请在KELM进程拦截，批量添加中添加粘贴即可。 \r\n" + rule)},
+      {"SHA256", copyCurrentSha256, "FED", hintBox("复制完成: FED")},
+  };
+  addExampleRow();
+  table.setCellText(0, 7, "FED");
+  table.setSelection({0});
+  for (const CopyCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    clipboard.writes.clear();
+    boxes.shown.clear();
+    c.command(table, clipboard, boxes);
+    EXPECT_THAT(clipboard.writes, ElementsAre(sys(c.copied)));
+    EXPECT_THAT(boxes.shown, ElementsAre(c.confirmation));
+  }
+}
+
 struct MissingCase {
   const char* what;
   Command command;
@@ -149,6 +184,7 @@ TEST_F(ClipboardCommandsTest, WithoutASelectionNothingIsCopiedAndABoxSaysSo) {
         5000}},
       {"MD5", copyCurrentMd5, hintBox("无任何数据")},
       {"SHA1", copyCurrentSha1, hintBox("无任何数据")},
+      {"SHA256", copyCurrentSha256, hintBox("无任何数据")},
       {"rule line", copyRuleLine, hintBox("无任何数据")},
   };
   for (const std::int32_t rows : {0, 3}) {

@@ -81,6 +81,20 @@ TEST(LogFileTest, EveryRowIsWrittenWhicheverRowIsSelected) {
   EXPECT_EQ(expected.find("c5"), std::string::npos) << "no version in the log";
 }
 
+TEST(LogFileTest, ARowWithASha256HasItsLineAfterTheSha1Line) {
+  TempDir dir;
+  RecordingHost host;
+  addRows(host.table, 2);
+  host.table.setCellText(1, 7, "r1c7");
+  host.table.setSelection({0});
+  saveResultsToLog(host.table, host, dir.path().string(), at(4, 7, 8, 9, 10));
+  const std::string log = readAll(logPath(dir, "47_8910"));
+  const std::string line = uiText(UiText::LabelSha256) + "r1c7\r\n";
+  const std::size_t found = log.find(uiText(UiText::LabelSha1) + "r1c2\r\n" + line);
+  EXPECT_NE(found, std::string::npos) << log;
+  EXPECT_EQ(log.find(uiText(UiText::LabelSha256)), log.find(line)) << "one SHA256 line only";
+}
+
 TEST(LogFileTest, NoSelectionWritesNothing) {
   TempDir dir;
   RecordingHost host;

@@ -30,7 +30,7 @@ std::vector<Text> names(const MemoryResultTable& table) {
 TEST(MemoryResultTableTest, EmptyTableReadsAsNothing) {
   const MemoryResultTable table;
   EXPECT_EQ(table.rowCount(), 0);
-  EXPECT_EQ(table.columnCount(), 7);
+  EXPECT_EQ(table.columnCount(), 8);  // the seven and SHA256
   EXPECT_EQ(table.cellText(0, 0), "");
   EXPECT_EQ(table.cellText(-1, -1), "");
   EXPECT_THAT(table.selectedRows(), IsEmpty());

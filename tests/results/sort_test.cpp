@@ -22,6 +22,7 @@ constexpr std::int32_t kSizeColumn = 3;
 constexpr std::int32_t kTimeColumn = 4;
 constexpr std::int32_t kVersionColumn = 5;
 constexpr std::int32_t kPathColumn = 6;
+constexpr std::int32_t kSha256Column = 7;
 
 class TextMarker : public SortMarker {
  public:
@@ -263,6 +264,26 @@ TEST(HeaderClickTest, DigestsThatDifferOnlyInCaseSwapPlacesOnEverySort) {
   }
 }
 
+// The SHA256 column, after the seven, sorts like the SHA1 column: by text, case folded, and
+// every cell of a row moves with it.
+TEST(HeaderClickTest, Sha256ColumnSortsLikeTheOtherDigests) {
+  MemoryResultTable table =
+      tableOf(kSha256Column, {"ba7816bf", "E3B0C442", "", "BA7816BF8F", "e3b0c441"});
+  for (std::int32_t row = 0; row < table.rowCount(); ++row) {
+    table.setCellText(row, kNameColumn, table.cellText(row, kSha256Column) + ".name");
+  }
+  TextMarker marker;
+  onResultHeaderClick(table, marker, kSha256Column);
+  EXPECT_THAT(columnTexts(table, kSha256Column),
+              ElementsAre("E3B0C442", "e3b0c441", "BA7816BF8F", "ba7816bf", ""));
+  EXPECT_THAT(columnTexts(table, kPathColumn), ElementsAre("B", "E", "D", "A", "C"));
+  for (std::int32_t row = 0; row < table.rowCount(); ++row) {
+    EXPECT_EQ(table.cellText(row, kNameColumn), table.cellText(row, kSha256Column) + ".name");
+  }
+  onResultHeaderClick(table, marker, kSha256Column);
+  EXPECT_THAT(columnTexts(table, kPathColumn), ElementsAre("C", "A", "D", "E", "B"));
+}
+
 TEST(HeaderClickTest, EqualKeysReverseTheirOrderInBothDirections) {
   MemoryResultTable empties = tableOf(kVersionColumn, {"", "", ""});
   TextMarker marker;
@@ -369,7 +390,7 @@ TEST(HeaderClickTest, ClicksThatDoNotSortKeepTheMarker) {
       {"empty table", 0, kNameColumn},
       {"path column", 2, kPathColumn},
       {"left of the first column", 2, -1},
-      {"right of the last column", 2, 7},
+      {"right of the last column", 2, 8},
   };
   for (const IgnoredClick& c : cases) {
     std::vector<Text> keys;
@@ -377,7 +398,7 @@ TEST(HeaderClickTest, ClicksThatDoNotSortKeepTheMarker) {
     CountingTable table;
     for (std::size_t row = 0; row < keys.size(); ++row) {
       table.appendRow();
-      for (std::int32_t column = 0; column < 7; ++column) {
+      for (std::int32_t column = 0; column < 8; ++column) {
         table.setCellText(static_cast<std::int32_t>(row), column, keys[row]);
       }
     }

@@ -42,6 +42,7 @@ struct Toggle {
   std::string path;
   bool md5;
   bool sha1;
+  bool sha256 = false;
 };
 
 class TogglingHost : public RecordingHost {
@@ -52,6 +53,7 @@ class TogglingHost : public RecordingHost {
       if (text == uiText(UiText::ScanningMd5) + toggle.path) {
         md5 = toggle.md5;
         sha1 = toggle.sha1;
+        sha256 = toggle.sha256;
       }
     }
   }
@@ -65,9 +67,10 @@ struct Recorded {
 };
 
 Recorded scanWith(std::int32_t workers, const std::vector<std::string>& paths,
-                  const std::vector<Toggle>& toggles = {}) {
+                  const std::vector<Toggle>& toggles = {}, bool sha256 = false) {
   TogglingHost recorder;
   recorder.toggles = toggles;
+  recorder.sha256 = sha256;
   Recorded out;
   ScanHost host = recorder.host();
   host.workers = workers;
@@ -113,6 +116,21 @@ TEST(ScanEngineTest, RequestsAreTheSameWithOneThreadOrMany) {
          return std::vector<Toggle>{
              {p[1], false, true}, {p[2], true, false}, {p[3], false, false}, {p[4], true, true}};
        }},
+      {"SHA-256 box toggled between files, on and off with the others",
+       [](const TempDir& d) {
+         std::vector<std::string> paths;
+         for (int i = 0; i < 7; ++i) {
+           paths.push_back(
+               d.writeFile("g" + std::to_string(i), bytesOf(1000 + i * 70000, char(i))));
+         }
+         paths.push_back(d.writeFile("big", bytesOf(40 * kMiB, 7)));
+         return paths;
+       },
+       [](const std::vector<std::string>& p) {
+         return std::vector<Toggle>{{p[1], true, true, true},   {p[2], false, false, true},
+                                    {p[3], true, false, false}, {p[4], false, true, true},
+                                    {p[5], true, true, false},  {p[7], true, true, true}};
+       }},
   };
   for (const SequenceCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -141,6 +159,22 @@ TEST(ScanEngineTest, BoxTurnedOnAtItsTurnIsComputedThenAndOffIsNotShown) {
     if (event.rfind("cell ", 0) == 0 && event.size() > 40 && event[7] == '1') seen.push_back(event);
   }
   EXPECT_EQ(seen, md5Cells);
+  EXPECT_TRUE(run.failures.empty());
+}
+
+// The pool starts with SHA-256 off, as the box was at the start; turned on at the second file,
+// the files read ahead without it are read again for it, and turned off, it is not shown.
+TEST(ScanEngineTest, Sha256BoxTurnedOnAfterTheStartIsComputedThen) {
+  TempDir dir;
+  const std::vector<std::string> paths = {dir.writeFile("a", "abc"), dir.writeFile("b", "abc"),
+                                          dir.writeFile("c", "abc"), dir.writeFile("d", "abc")};
+  const Recorded run = scanWith(2, paths, {{paths[1], true, true, true}, {paths[3], true, true}});
+  const std::string abc = "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD";
+  V seen;
+  for (const std::string& event : run.events) {
+    if (event.rfind("cell ", 0) == 0 && event.substr(6, 3) == " 7 ") seen.push_back(event);
+  }
+  EXPECT_EQ(seen, (V{"cell 1 7 " + abc, "cell 2 7 " + abc}));
   EXPECT_TRUE(run.failures.empty());
 }
 
@@ -250,7 +284,9 @@ TEST(ScanEngineTest, FileThatChangesOrFailsWhileReadGetsNoDigest) {
         }
         return c.act(path);
       });
-      const Recorded run = scanWith(workers, {before, path});
+      // With SHA-256 too, a failed file is told and counted once.
+      const bool sha256 = size > kMiB;
+      const Recorded run = scanWith(workers, {before, path}, {}, sha256);
       setReadHookForTests(nullptr);
       EXPECT_TRUE(run.summary.completed);
       EXPECT_EQ(run.summary.filesFailed, 1);
@@ -264,7 +300,11 @@ TEST(ScanEngineTest, FileThatChangesOrFailsWhileReadGetsNoDigest) {
       for (const std::string& event : run.events) {
         EXPECT_NE(event.rfind("cell 1 1 ", 0) == 0 && event.size() > 9, true) << event;
         EXPECT_NE(event.rfind("cell 1 2 ", 0) == 0 && event.size() > 9, true) << event;
+        EXPECT_NE(event.rfind("cell 1 7 ", 0) == 0 && event.size() > 9, true) << event;
       }
+      EXPECT_EQ(std::any_of(run.events.begin(), run.events.end(),
+                            [](const std::string& e) { return e.rfind("cell 1 7", 0) == 0; }),
+                sha256);
       const std::string status =
           uiText(UiText::ScanDoneFailedPrefix) + "1" + uiText(UiText::ScanDoneFailedSuffix);
       EXPECT_EQ(run.events.back(), "status " + status);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ using V = std::vector<std::string>;
 
 const std::string kMd5Label = uiText(UiText::ScanningMd5);
 const std::string kSha1Label = uiText(UiText::ScanningSha1);
+const std::string kSha256Label = uiText(UiText::ScanningSha256);
 
 std::string list(const std::vector<std::string>& paths) {
   std::string text;
@@ -60,6 +62,53 @@ TEST(ScanJobTest, OneFileGivesTheWholeSequenceOfRequests) {
       "status " + uiText(UiText::ScanDone),
   };
   EXPECT_EQ(recorder.events, expected);
+}
+
+TEST(ScanJobTest, Sha256PassFollowsTheSha1PassLikeIt) {
+  TempDir dir;
+  const std::string path = dir.writeFile("abc.txt", "abc");
+  RecordingHost recorder;
+  recorder.sha256 = true;
+  ScanHost host = recorder.host();
+  EXPECT_TRUE(runScanJobOn(path, host).completed);
+  const V tail = {
+      "label " + kSha1Label + path,
+      "status " + kSha1Label + path,
+      "file 100",
+      "cell 0 2 A9993E364706816ABA3E25717850C26C9CD0D89D",
+      "label " + kSha256Label + path,
+      "status " + kSha256Label + path,
+      "file 100",
+      "cell 0 7 BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD",
+      "rebuild",
+  };
+  const auto from = std::find(recorder.events.begin(), recorder.events.end(), tail.front());
+  ASSERT_NE(from, recorder.events.end());
+  EXPECT_EQ(V(from, from + static_cast<std::ptrdiff_t>(
+                               std::min<std::size_t>(tail.size(), recorder.events.end() - from))),
+            tail);
+}
+
+TEST(ScanJobTest, Sha256AloneShowsTheMd5LabelThenItsOwnAndFollowsTheCase) {
+  TempDir dir;
+  const std::string empty = dir.writeFile("empty", "");
+  const std::string abc = dir.writeFile("abc", "abc");
+  RecordingHost recorder;
+  recorder.md5 = recorder.sha1 = false;
+  recorder.sha256 = recorder.lowercase = true;
+  ScanHost host = recorder.host();
+  runScanJobOn(list({empty, abc}), host);
+  EXPECT_EQ(recorder.eventsStartingWith("status"),
+            (V{"status " + kMd5Label + empty, "status " + kSha256Label + empty,
+               "status " + kMd5Label + abc, "status " + kSha256Label + abc,
+               "status " + uiText(UiText::ScanDone)}));
+  // The empty file moves no bar; the SHA-256 of the empty message.
+  EXPECT_EQ(recorder.eventsStartingWith("file"), V{"file 100"});
+  EXPECT_EQ(recorder.table.cellText(0, 7),
+            "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(recorder.table.cellText(1, 7),
+            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  for (int column : {1, 2, 5}) EXPECT_EQ(recorder.table.cellText(1, column), "");
 }
 
 TEST(ScanJobTest, OverallBarCountsSkippedPathsToo) {

@@ -1,7 +1,7 @@
-// Every cell of every row, on every road of the engine (empty, batched, alone, two threads;
-// io_uring or the plain calls; each vector level, by the environment of the run), against
-// values computed without it: libcrypto's one-shot digests of the whole file, stat, and the
-// version reader over the whole file.
+// Every cell of every row, SHA-256 included, on every road of the engine (empty, batched,
+// alone, two threads; io_uring or the plain calls; each vector level, by the environment of the
+// run), against values computed without it: libcrypto's one-shot digests of the whole file,
+// stat, and the version reader over the whole file.
 #include <openssl/evp.h>
 #include <sys/stat.h>
 
@@ -59,7 +59,8 @@ std::vector<std::string> referenceRow(const std::string& name, const std::string
           std::to_string(bytes.size()),
           timeOf(path),
           readPeFileVersion(whole),
-          path};
+          path,
+          oneShotDigest(EVP_sha256(), bytes)};
 }
 
 // Bytes that differ at every offset, so a chunk taken twice or skipped shows.
@@ -88,6 +89,8 @@ TEST(ScanEngineReferenceTest, EveryCellOfEveryRowMatchesTheReferenceOnEveryRoad)
                                 63,
                                 64,
                                 65,
+                                119,
+                                120,
                                 4 * kKiB,
                                 64 * kKiB - 1,
                                 64 * kKiB,
@@ -131,9 +134,13 @@ TEST(ScanEngineReferenceTest, EveryCellOfEveryRowMatchesTheReferenceOnEveryRoad)
   EXPECT_EQ(expected.back()[5], "1.2.3.4");
   EXPECT_EQ(expected[expected.size() - 3][5], "");
 
-  for (const std::int32_t workers : {1, 2, 4}) {
-    SCOPED_TRACE(std::to_string(workers) + " threads");
+  // The SHA-256 box off leaves its column empty; on, it fills it beside the other digests.
+  for (const auto& [workers, sha256] :
+       {std::pair{1, false}, std::pair{2, false}, std::pair{4, false}, std::pair{1, true},
+        std::pair{2, true}, std::pair{4, true}}) {
+    SCOPED_TRACE(std::to_string(workers) + " threads, SHA-256 " + (sha256 ? "on" : "off"));
     RecordingHost recorder;
+    recorder.sha256 = sha256;
     ScanHost host = recorder.host();
     host.workers = workers;
     std::vector<std::string> failures;
@@ -144,8 +151,9 @@ TEST(ScanEngineReferenceTest, EveryCellOfEveryRowMatchesTheReferenceOnEveryRoad)
     EXPECT_TRUE(failures.empty()) << failures.front();
     ASSERT_EQ(recorder.table.rowCount(), static_cast<std::int32_t>(paths.size()));
     for (std::size_t r = 0; r < paths.size(); ++r) {
-      for (std::int32_t c = 0; c < 7; ++c) {
-        EXPECT_EQ(recorder.table.cellText(static_cast<std::int32_t>(r), c), expected[r][c])
+      for (std::int32_t c = 0; c < 8; ++c) {
+        const std::string want = c == 7 && !sha256 ? "" : expected[r][c];
+        EXPECT_EQ(recorder.table.cellText(static_cast<std::int32_t>(r), c), want)
             << "row " << r << " (" << names[r] << "), column " << c;
       }
     }

@@ -55,6 +55,7 @@ class RecordingHost : public ScanView, public ScanOptions, public MessageBoxes {
 
   bool md5Wanted() const override { return md5; }
   bool sha1Wanted() const override { return sha1; }
+  bool sha256Wanted() const override { return sha256; }
   bool lowercaseWanted() const override { return lowercase; }
 
   void showBox(const Text& text, BoxStyle style, const Text& title, BoxOwner) override {
@@ -84,6 +85,7 @@ class RecordingHost : public ScanView, public ScanOptions, public MessageBoxes {
   Text textView;
   bool md5 = true;
   bool sha1 = true;
+  bool sha256 = false;
   bool lowercase = false;
 };
 

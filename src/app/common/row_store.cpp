@@ -48,12 +48,12 @@ std::int32_t RowStore::positionOf(RowKey key) const {
 }
 
 const Text& RowStore::cell(std::int32_t row, std::int32_t column) const {
-  if (row < 0 || row >= rowCount() || column < 0 || column >= kResultColumnCount) return kEmptyText;
+  if (row < 0 || row >= rowCount() || column < 0 || column >= kTableColumnCount) return kEmptyText;
   return slot(slotAt_[static_cast<std::size_t>(row)])[static_cast<std::size_t>(column)];
 }
 
 bool RowStore::setCell(std::int32_t row, std::int32_t column, Text text) {
-  if (row < 0 || row >= rowCount() || column < 0 || column >= kResultColumnCount) return false;
+  if (row < 0 || row >= rowCount() || column < 0 || column >= kTableColumnCount) return false;
   slot(slotAt_[static_cast<std::size_t>(row)])[static_cast<std::size_t>(column)] = std::move(text);
   return true;
 }

@@ -6,6 +6,15 @@
 
 namespace tessvar {
 
+std::vector<MenuEntry> popupMenuEntries(bool withSha256) {
+  std::vector<MenuEntry> entries(kPopupMenu.begin(), kPopupMenu.end());
+  if (withSha256) {
+    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(kSha256MenuPosition),
+                   kSha256MenuEntry);
+  }
+  return entries;
+}
+
 void runWindowCommand(WindowCommand command, const CommandPorts& ports) {
   switch (command) {
     case WindowCommand::CopySelected:
@@ -16,6 +25,9 @@ void runWindowCommand(WindowCommand command, const CommandPorts& ports) {
       break;
     case WindowCommand::CopySha1:
       copyCurrentSha1(ports.table, ports.clipboard, ports.boxes);
+      break;
+    case WindowCommand::CopySha256:
+      copyCurrentSha256(ports.table, ports.clipboard, ports.boxes);
       break;
     case WindowCommand::CopyRow:
       copyCurrentRow(ports.table, ports.clipboard, ports.boxes);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "base/clipboard.h"
 #include "base/message_box.h"
@@ -25,8 +26,9 @@ enum class WindowCommand : std::int32_t {
   ClearList,
   About,
   OpenFile,
+  CopySha256,
 };
-inline constexpr std::int32_t kWindowCommandCount = 9;
+inline constexpr std::int32_t kWindowCommandCount = 10;
 
 // One entry of the popup menu: a command with its text, or a separator.
 struct MenuEntry {
@@ -48,6 +50,15 @@ inline constexpr std::array<MenuEntry, 12> kPopupMenu = {{
     {},
     {WindowCommand::About, UiText::MenuAbout},
 }};
+
+// The item that copies the SHA-256: right after "复制SHA1" (at this position of the menu)
+// while the SHA-256 box is checked, and absent otherwise, so that the menu is as it was.
+inline constexpr MenuEntry kSha256MenuEntry{WindowCommand::CopySha256, UiText::MenuCopySha256};
+inline constexpr std::size_t kSha256MenuPosition = 4;
+static_assert(kPopupMenu[kSha256MenuPosition - 1].command == WindowCommand::CopySha1);
+
+// The popup menu's entries, with the SHA-256 item when `withSha256`. Any thread.
+std::vector<MenuEntry> popupMenuEntries(bool withSha256);
 
 // The pictures the toolbar's buttons show; each shell draws them.
 enum class ToolbarPicture { Open, Copy, Save, About };

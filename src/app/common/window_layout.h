@@ -30,6 +30,8 @@ inline constexpr Box kToolbar{0, 0, 502, 28};
 inline constexpr Box kCheckLowercase{176, 7, 96, 24};
 inline constexpr Box kCheckMd5{292, 7, 64, 24};
 inline constexpr Box kCheckSha1{376, 7, 72, 24};
+// In the free space right of the SHA1 box, the same gap after it as between the others.
+inline constexpr Box kCheckSha256{468, 7, 88, 24};
 inline constexpr Box kHintLabel{176, 28, 352, 24};
 inline constexpr Box kSortMarkerLabel{912, 16, 64, 24};
 inline constexpr Box kTabControl{8, 64, 1048, 352};
@@ -64,6 +66,17 @@ inline constexpr std::array<Column, kResultColumnCount> kColumns = {{
     {UiText::ColumnVersion, 80},
     {UiText::ColumnPath, 180},
 }};
+
+// The SHA256 column, after the seven, shown only while the SHA-256 box is checked.
+inline constexpr UiText kSha256ColumnTitle = UiText::ColumnSha256;
+// Room the list gives a cell beside its text.
+inline constexpr int kCellTextMargin = 16;
+
+// The SHA256 column's width: 64 hexadecimal digits of the list's font, each `widestHexDigit`
+// pixels at the most, and the cell's margin.
+constexpr int sha256ColumnWidth(int widestHexDigit) {
+  return 64 * widestHexDigit + kCellTextMargin;
+}
 
 // The popup menu opens this far right of and below the pointer.
 inline constexpr int kPopupOffset = 3;

@@ -2,9 +2,11 @@
 
 namespace tessvar::qt {
 
-CheckBoxOptions::CheckBoxOptions(QCheckBox& md5, QCheckBox& sha1, QCheckBox& lowercase) {
+CheckBoxOptions::CheckBoxOptions(QCheckBox& md5, QCheckBox& sha1, QCheckBox& lowercase,
+                                 QCheckBox* sha256) {
   follow(md5, md5_);
   follow(sha1, sha1_);
+  if (sha256 != nullptr) follow(*sha256, sha256_);
   follow(lowercase, lowercase_);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The three option check boxes as the scan's options.
+// The option check boxes as the scan's options.
 
 #include <QCheckBox>
 #include <atomic>
@@ -13,11 +13,14 @@ namespace tessvar::qt {
 // without a round trip to the GUI thread. Reads from any thread.
 class CheckBoxOptions final : public ScanOptions {
  public:
-  // Follows the three boxes, which must outlive the options. GUI thread.
-  CheckBoxOptions(QCheckBox& md5, QCheckBox& sha1, QCheckBox& lowercase);
+  // Follows the boxes, which must outlive the options; without a SHA-256 box, SHA-256 is never
+  // wanted. GUI thread.
+  CheckBoxOptions(QCheckBox& md5, QCheckBox& sha1, QCheckBox& lowercase,
+                  QCheckBox* sha256 = nullptr);
 
   bool md5Wanted() const override { return md5_.load(std::memory_order_acquire); }
   bool sha1Wanted() const override { return sha1_.load(std::memory_order_acquire); }
+  bool sha256Wanted() const override { return sha256_.load(std::memory_order_acquire); }
   bool lowercaseWanted() const override { return lowercase_.load(std::memory_order_acquire); }
 
  private:
@@ -25,6 +28,7 @@ class CheckBoxOptions final : public ScanOptions {
 
   std::atomic<bool> md5_;
   std::atomic<bool> sha1_;
+  std::atomic<bool> sha256_{false};
   std::atomic<bool> lowercase_;
 };
 

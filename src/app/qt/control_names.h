@@ -9,6 +9,7 @@ inline constexpr char kToolbar[] = "工具条1";
 inline constexpr char kCheckLowercase[] = "选择框1_小写";
 inline constexpr char kCheckMd5[] = "选择框2_MD5";
 inline constexpr char kCheckSha1[] = "选择框3_sha1";
+inline constexpr char kCheckSha256[] = "选择框4_sha256";
 inline constexpr char kHintLabel[] = "标签2";
 inline constexpr char kSortMarkerLabel[] = "标签1";
 inline constexpr char kTabControl[] = "选择夹1";

@@ -78,7 +78,7 @@ MainWindow::MainWindow(GuiBridge& bridge, MessageBoxes& boxes, Clipboard& clipbo
   createPopupMenu();
 
   sortMarker_ = std::make_unique<LabelSortMarker>(*sortMarkerLabel_);
-  options_ = std::make_unique<CheckBoxOptions>(*md5Box_, *sha1Box_, *lowercaseBox_);
+  options_ = std::make_unique<CheckBoxOptions>(*md5Box_, *sha1Box_, *lowercaseBox_, sha256Box_);
   scanView_ = std::make_unique<WindowScanView>(*progress_, *statusBar_, *textView_, table_,
                                                [this] { launcher_->closeProgressRequested(); });
   settlingView_ = std::make_unique<SettlingScanView>(*scanView_);
@@ -139,6 +139,8 @@ void MainWindow::createOptionControls() {
                            rectOf(layout::kCheckLowercase), false);
   md5Box_ = checkBox(this, names::kCheckMd5, UiText::CheckMd5, rectOf(layout::kCheckMd5), true);
   sha1Box_ = checkBox(this, names::kCheckSha1, UiText::CheckSha1, rectOf(layout::kCheckSha1), true);
+  sha256Box_ =
+      checkBox(this, names::kCheckSha256, UiText::CheckSha256, rectOf(layout::kCheckSha256), false);
   hintLabel_ = plainLabel(this, names::kHintLabel, UiText::HintLabel, rectOf(layout::kHintLabel));
   sortMarkerLabel_ = plainLabel(this, names::kSortMarkerLabel, UiText::SortMarkerInitial,
                                 rectOf(layout::kSortMarkerLabel));
@@ -173,7 +175,7 @@ void MainWindow::createTabs() {
 void MainWindow::createPopupMenu() {
   popupMenu_ = new QMenu(this);
   popupMenu_->setObjectName(nameOf(names::kPopupMenu));
-  for (const MenuEntry& entry : kPopupMenu) {
+  for (const MenuEntry& entry : popupMenuEntries(true)) {
     if (!entry.command) {
       popupMenu_->addSeparator();
       continue;
@@ -181,6 +183,21 @@ void MainWindow::createPopupMenu() {
     QAction* action = popupMenu_->addAction(uiQString(entry.text));
     connect(action, &QAction::triggered, this,
             [this, command = *entry.command] { runCommand(command); });
+    if (*entry.command == WindowCommand::CopySha256) sha256MenuItem_ = action;
+  }
+  // Kept by the window while it is out of the menu.
+  sha256MenuItem_->setParent(this);
+  showSha256(sha256Box_->isChecked());
+  connect(sha256Box_, &QCheckBox::toggled, this, &MainWindow::showSha256);
+}
+
+void MainWindow::showSha256(bool shown) {
+  resultList_->showSha256Column(shown);
+  const bool inMenu = popupMenu_->actions().contains(sha256MenuItem_);
+  if (shown && !inMenu) {
+    popupMenu_->insertAction(popupMenu_->actions().value(kSha256MenuPosition), sha256MenuItem_);
+  } else if (!shown && inMenu) {
+    popupMenu_->removeAction(sha256MenuItem_);
   }
 }
 

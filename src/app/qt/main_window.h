@@ -78,6 +78,7 @@ class MainWindow final : public QWidget {
   QMenu& popupMenu() { return *popupMenu_; }
   QToolBar& toolbar() { return *toolbar_; }
   ColumnSorter& sorter() { return *sorter_; }
+  const ScanOptions& options() const { return *options_; }
 
   // The initial size of the window's frame.
   static constexpr int kOuterWidth = layout::kMainOuter.width;
@@ -102,6 +103,8 @@ class MainWindow final : public QWidget {
   void createToolbar();
   void createTabs();
   void createPopupMenu();
+  // The SHA256 column and menu item follow the SHA-256 box. GUI thread.
+  void showSha256(bool shown);
   void enableFileDrop();
   void requestClose();
 
@@ -114,6 +117,7 @@ class MainWindow final : public QWidget {
   QCheckBox* lowercaseBox_ = nullptr;
   QCheckBox* md5Box_ = nullptr;
   QCheckBox* sha1Box_ = nullptr;
+  QCheckBox* sha256Box_ = nullptr;
   QLabel* hintLabel_ = nullptr;
   QLabel* sortMarkerLabel_ = nullptr;
   TabControl* tabControl_ = nullptr;
@@ -121,6 +125,7 @@ class MainWindow final : public QWidget {
   PlainTextView* textView_ = nullptr;
   StatusBar* statusBar_ = nullptr;
   QMenu* popupMenu_ = nullptr;
+  QAction* sha256MenuItem_ = nullptr;  // in the menu only while the SHA-256 box is checked
 
   std::unique_ptr<ProgressWindow> progress_;
   std::unique_ptr<LabelSortMarker> sortMarker_;

@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <algorithm>
 
 #include "app/common/window_layout.h"
 #include "app/qt/result_model.h"
@@ -43,6 +44,10 @@ void useListColours(QWidget& widget) {
   widget.setPalette(colours);
 }
 
+void ResultListView::showSha256Column(bool shown) {
+  setColumnHidden(columnIndex(ResultColumn::Sha256), !shown);
+}
+
 ResultListView::ResultListView(ResultModel& model, QWidget* parent) : QTableView(parent) {
   setModel(&model);
   setFont(chineseUiFont());
@@ -69,6 +74,12 @@ ResultListView::ResultListView(ResultModel& model, QWidget* parent) : QTableView
   header->setSectionResizeMode(QHeaderView::Interactive);
   for (std::size_t column = 0; column < layout::kColumns.size(); ++column)
     setColumnWidth(static_cast<int>(column), layout::kColumns[column].width);
+  // Wide enough for 64 digits of whichever font the machine gave the list.
+  int widestDigit = 0;
+  for (const QChar digit : QStringLiteral("0123456789abcdefABCDEF"))
+    widestDigit = std::max(widestDigit, fontMetrics().horizontalAdvance(digit));
+  setColumnWidth(columnIndex(ResultColumn::Sha256), layout::sha256ColumnWidth(widestDigit));
+  showSha256Column(false);
   connect(header, &QHeaderView::sectionClicked, this, &ResultListView::headerClicked);
 
   // One fixed height for every row keeps long lists cheap to scroll and to fill.

@@ -1,5 +1,6 @@
 #pragma once
-// The result list 超级列表框1: a report-style list of the seven result columns.
+// The result list 超级列表框1: a report-style list of the seven result columns, and the SHA256
+// column after them while it is asked for.
 
 #include <QTableView>
 
@@ -15,10 +16,13 @@ class ResultListView final : public QTableView {
   // list. GUI thread.
   explicit ResultListView(ResultModel& model, QWidget* parent = nullptr);
 
+  // Shows or hides the SHA256 column; hidden at the start. GUI thread.
+  void showSha256Column(bool shown);
+
  signals:
   // The left mouse button was double-clicked anywhere in the list, on a row or not.
   void doubleClickedAnywhere();
-  // A column header was clicked (0..6).
+  // A column header was clicked (its column index).
   void headerClicked(int column);
 
  protected:

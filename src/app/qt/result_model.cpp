@@ -13,7 +13,7 @@ int ResultModel::rowCount(const QModelIndex& parent) const {
 }
 
 int ResultModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : kResultColumnCount;
+  return parent.isValid() ? 0 : kTableColumnCount;
 }
 
 QVariant ResultModel::data(const QModelIndex& index, int role) const {
@@ -29,9 +29,11 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || section < 0 || section >= kResultColumnCount) return {};
+  if (orientation != Qt::Horizontal || section < 0 || section >= kTableColumnCount) return {};
   switch (role) {
     case Qt::DisplayRole:
+      if (section == columnIndex(ResultColumn::Sha256))
+        return uiQString(layout::kSha256ColumnTitle);
       return uiQString(layout::kColumns[static_cast<std::size_t>(section)].title);
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
@@ -56,7 +58,7 @@ void ResultModel::publishRows() {
 void ResultModel::rowsChanged(std::int32_t first, std::int32_t last) {
   last = std::min(last, published_ - 1);
   if (first < 0 || first > last) return;
-  emit dataChanged(index(first, 0), index(last, kResultColumnCount - 1), {Qt::DisplayRole});
+  emit dataChanged(index(first, 0), index(last, kTableColumnCount - 1), {Qt::DisplayRole});
 }
 
 void ResultModel::beginClear() { beginResetModel(); }

@@ -9,9 +9,10 @@ constexpr UINT_PTR kFollowId = 1;
 
 }  // namespace
 
-CheckBoxOptions::CheckBoxOptions(HWND md5, HWND sha1, HWND lowercase)
-    : md5_{md5, false}, sha1_{sha1, false}, lowercase_{lowercase, false} {
-  for (Followed* followed : {&md5_, &sha1_, &lowercase_}) {
+CheckBoxOptions::CheckBoxOptions(HWND md5, HWND sha1, HWND lowercase, HWND sha256)
+    : md5_{md5, false}, sha1_{sha1, false}, sha256_{sha256, false}, lowercase_{lowercase, false} {
+  for (Followed* followed : {&md5_, &sha1_, &sha256_, &lowercase_}) {
+    if (followed->box == nullptr) continue;
     renew(*followed);
     SetWindowSubclass(followed->box, &CheckBoxOptions::follow, kFollowId,
                       reinterpret_cast<DWORD_PTR>(followed));
@@ -19,8 +20,10 @@ CheckBoxOptions::CheckBoxOptions(HWND md5, HWND sha1, HWND lowercase)
 }
 
 CheckBoxOptions::~CheckBoxOptions() {
-  for (Followed* followed : {&md5_, &sha1_, &lowercase_})
-    RemoveWindowSubclass(followed->box, &CheckBoxOptions::follow, kFollowId);
+  for (Followed* followed : {&md5_, &sha1_, &sha256_, &lowercase_}) {
+    if (followed->box != nullptr)
+      RemoveWindowSubclass(followed->box, &CheckBoxOptions::follow, kFollowId);
+  }
 }
 
 void CheckBoxOptions::renew(Followed& followed) {

@@ -1,5 +1,5 @@
 #pragma once
-// The three option check boxes as the scan's options.
+// The option check boxes as the scan's options.
 
 #include <windows.h>
 
@@ -15,14 +15,16 @@ namespace tessvar::win32 {
 // any thread; made and destroyed on the GUI thread.
 class CheckBoxOptions final : public ScanOptions {
  public:
-  // Follows the three boxes, which must outlive the options.
-  CheckBoxOptions(HWND md5, HWND sha1, HWND lowercase);
+  // Follows the boxes, which must outlive the options; without a SHA-256 box (null), SHA-256
+  // is never wanted.
+  CheckBoxOptions(HWND md5, HWND sha1, HWND lowercase, HWND sha256 = nullptr);
   ~CheckBoxOptions() override;
   CheckBoxOptions(const CheckBoxOptions&) = delete;
   CheckBoxOptions& operator=(const CheckBoxOptions&) = delete;
 
   bool md5Wanted() const override { return md5_.state.load(std::memory_order_acquire); }
   bool sha1Wanted() const override { return sha1_.state.load(std::memory_order_acquire); }
+  bool sha256Wanted() const override { return sha256_.state.load(std::memory_order_acquire); }
   bool lowercaseWanted() const override { return lowercase_.state.load(std::memory_order_acquire); }
 
  private:
@@ -36,6 +38,7 @@ class CheckBoxOptions final : public ScanOptions {
 
   Followed md5_;
   Followed sha1_;
+  Followed sha256_;
   Followed lowercase_;
 };
 

@@ -19,6 +19,7 @@ enum ControlId : int {
   kResultListId = 108,      // 超级列表框1
   kTextViewId = 109,        // 编辑框1
   kStatusBarId = 110,       // 状态条1
+  kCheckSha256Id = 111,     // 选择框4_sha256
 };
 
 // A toolbar button's command is this plus its index.
@@ -47,6 +48,7 @@ enum MenuCommand : int {
   kMenuSaveToFile = menuCommandId(WindowCommand::SaveToFile),
   kMenuClearList = menuCommandId(WindowCommand::ClearList),
   kMenuAbout = menuCommandId(WindowCommand::About),
+  kMenuCopySha256 = menuCommandId(WindowCommand::CopySha256),
 };
 
 }  // namespace tessvar::win32

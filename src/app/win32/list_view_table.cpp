@@ -28,7 +28,7 @@ void ListViewTable::appendReservedRow(RowKey key) {
 }
 
 void ListViewTable::setCellText(std::int32_t row, std::int32_t column, const Text& text) {
-  if (row < 0 || row >= rowCount() || column < 0 || column >= kResultColumnCount) return;
+  if (row < 0 || row >= rowCount() || column < 0 || column >= kTableColumnCount) return;
   LVITEMA item{};
   item.iSubItem = column;
   item.pszText = const_cast<char*>(text.c_str());
@@ -41,7 +41,7 @@ void ListViewTable::setKeyedCellText(RowKey key, std::int32_t column, const Text
 }
 
 Text ListViewTable::cellText(std::int32_t row, std::int32_t column) const {
-  if (row < 0 || row >= rowCount() || column < 0 || column >= kResultColumnCount) return Text();
+  if (row < 0 || row >= rowCount() || column < 0 || column >= kTableColumnCount) return Text();
   // The control says only how much it copied: read again with twice the room while the text
   // may have been cut.
   std::vector<char> buffer(512);
@@ -86,7 +86,7 @@ void ListViewTable::reorderRows(std::span<const std::int32_t> order) {
   if (static_cast<std::int32_t>(order.size()) != count) return;
   std::vector<ResultRow> rows(static_cast<std::size_t>(count));
   for (std::int32_t row = 0; row < count; ++row) {
-    for (std::int32_t column = 0; column < kResultColumnCount; ++column)
+    for (std::int32_t column = 0; column < kTableColumnCount; ++column)
       rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = cellText(row, column);
   }
   // One repaint for the whole change.
@@ -94,7 +94,7 @@ void ListViewTable::reorderRows(std::span<const std::int32_t> order) {
   std::vector<RowKey> keys(keys_.size());
   for (std::int32_t position = 0; position < count; ++position) {
     const auto from = static_cast<std::size_t>(order[static_cast<std::size_t>(position)]);
-    for (std::int32_t column = 0; column < kResultColumnCount; ++column)
+    for (std::int32_t column = 0; column < kTableColumnCount; ++column)
       setCellText(position, column, rows[from][static_cast<std::size_t>(column)]);
     if (from < keys_.size()) {
       keys[static_cast<std::size_t>(position)] = keys_[from];

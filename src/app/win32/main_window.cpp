@@ -2,7 +2,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "app/common/window_commands.h"
 #include "app/common/window_layout.h"
@@ -115,6 +117,12 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_COMMAND: {
       const int command = LOWORD(wParam);
+      if (command == kCheckSha256Id) {
+        if (HIWORD(wParam) == BN_CLICKED) {
+          showSha256(SendMessageA(control(kCheckSha256Id), BM_GETCHECK, 0, 0) == BST_CHECKED);
+        }
+        return 0;
+      }
       if (command >= kToolbarCommandBase &&
           command < kToolbarCommandBase + static_cast<int>(kToolbarButtons.size())) {
         onToolbarButton(command - kToolbarCommandBase);
@@ -154,6 +162,8 @@ void MainWindow::createControls() {
                kCheckLowercaseId});
   createChild({"BUTTON", uiText(UiText::CheckMd5), checkBox, 0, layout::kCheckMd5, kCheckMd5Id});
   createChild({"BUTTON", uiText(UiText::CheckSha1), checkBox, 0, layout::kCheckSha1, kCheckSha1Id});
+  createChild(
+      {"BUTTON", uiText(UiText::CheckSha256), checkBox, 0, layout::kCheckSha256, kCheckSha256Id});
   SendMessageA(control(kCheckMd5Id), BM_SETCHECK, BST_CHECKED, 0);
   SendMessageA(control(kCheckSha1Id), BM_SETCHECK, BST_CHECKED, 0);
   createChild(
@@ -189,7 +199,7 @@ void MainWindow::createControls() {
   createPopupMenu();
   table_ = std::make_unique<ListViewTable>(control(kResultListId));
   options_ = std::make_unique<CheckBoxOptions>(control(kCheckMd5Id), control(kCheckSha1Id),
-                                               control(kCheckLowercaseId));
+                                               control(kCheckLowercaseId), control(kCheckSha256Id));
   sortMarker_ = std::make_unique<LabelSortMarker>(control(kSortLabelId));
   scanView_ = std::make_unique<WindowScanView>(*progress_, status, textView, *table_,
                                                [this] { launcher_->closeProgressRequested(); });
@@ -233,6 +243,63 @@ void MainWindow::createResultList() {
     column.iSubItem = static_cast<int>(i);
     column.pszText = const_cast<char*>(uiText(layout::kColumns[i].title).c_str());
     SendMessageA(list, LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
+  }
+  // The SHA256 column after the seven holds its cells always; it has no width while its box is
+  // off, so the list looks as it did.
+  LVCOLUMNA sha256{};
+  sha256.mask = LVCF_FMT | LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+  sha256.fmt = LVCFMT_LEFT;
+  sha256.cx = 0;
+  sha256.iSubItem = columnIndex(ResultColumn::Sha256);
+  sha256.pszText = const_cast<char*>(uiText(layout::kSha256ColumnTitle).c_str());
+  SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(sha256.iSubItem),
+               reinterpret_cast<LPARAM>(&sha256));
+}
+
+void MainWindow::showSha256(bool shown) {
+  sha256Shown_ = shown;
+  const HWND list = control(kResultListId);
+  int width = 0;
+  if (shown) {
+    // Wide enough for 64 digits of the list's font.
+    int widestDigit = 0;
+    for (const char digit : std::string_view("0123456789abcdefABCDEF")) {
+      const char text[2] = {digit, '\0'};
+      widestDigit =
+          std::max(widestDigit, static_cast<int>(SendMessageA(list, LVM_GETSTRINGWIDTHA, 0,
+                                                              reinterpret_cast<LPARAM>(text))));
+    }
+    width = layout::sha256ColumnWidth(widestDigit);
+  }
+  SendMessageA(list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(columnIndex(ResultColumn::Sha256)),
+               MAKELPARAM(width, 0));
+  const auto id = static_cast<UINT>(menuCommandId(WindowCommand::CopySha256));
+  DeleteMenu(popupMenu_.get(), id, MF_BYCOMMAND);
+  if (shown) {
+    InsertMenuA(popupMenu_.get(), static_cast<UINT>(kSha256MenuPosition), MF_BYPOSITION | MF_STRING,
+                id, uiText(kSha256MenuEntry.text).c_str());
+  }
+}
+
+bool MainWindow::keepsSha256ColumnClosed(const NMHDR& header) const {
+  if (sha256Shown_) return false;
+  const auto listHeader =
+      reinterpret_cast<HWND>(SendMessageA(control(kResultListId), LVM_GETHEADER, 0, 0));
+  if (header.hwndFrom != listHeader) return false;
+  const auto& change = reinterpret_cast<const NMHEADERA&>(header);
+  if (change.iItem != columnIndex(ResultColumn::Sha256)) return false;
+  switch (header.code) {
+    case HDN_BEGINTRACKA:
+    case HDN_BEGINTRACKW:
+    case HDN_DIVIDERDBLCLICKA:
+    case HDN_DIVIDERDBLCLICKW:
+      return true;
+    case HDN_ITEMCHANGINGA:
+    case HDN_ITEMCHANGINGW:
+      return change.pitem != nullptr && (change.pitem->mask & HDI_WIDTH) != 0 &&
+             change.pitem->cxy != 0;
+    default:
+      return false;
   }
 }
 
@@ -300,6 +367,7 @@ LRESULT MainWindow::onNotify(const NMHDR& header) {
     }
     return 0;
   }
+  if (keepsSha256ColumnClosed(header)) return TRUE;
   if (header.idFrom == static_cast<UINT_PTR>(kResultListId)) {
     switch (header.code) {
       case LVN_COLUMNCLICK:

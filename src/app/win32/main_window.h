@@ -100,6 +100,11 @@ class MainWindow final : public OwnedWindow {
   void createPopupMenu();
   void enableFileDrop();
   void showPage(int page);
+  // The SHA256 column (its width) and menu item follow the SHA-256 box. GUI thread.
+  void showSha256(bool shown);
+  // True for a change of the list's header that would open the SHA256 column while its box is
+  // off: the column is kept at no width then.
+  bool keepsSha256ColumnClosed(const NMHDR& header) const;
   LRESULT onNotify(const NMHDR& header);
   void showAboutWindow();
 
@@ -123,6 +128,7 @@ class MainWindow final : public OwnedWindow {
   std::function<void()> closeHandler_;
   FilePicker filePicker_;
   MenuChooser menuChooser_;
+  bool sha256Shown_ = false;
 };
 
 }  // namespace tessvar::win32

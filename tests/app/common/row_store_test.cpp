@@ -59,8 +59,8 @@ TEST(RowStoreTest, CellsOutsideTheTableReadEmptyAndTakeNoWrites) {
   EXPECT_EQ(store.cell(0, 0), "");
   EXPECT_FALSE(store.setCell(0, 0, "x"));
   fill(store, 1);
-  EXPECT_FALSE(store.setCell(0, kResultColumnCount, "x"));
-  EXPECT_EQ(store.cell(0, 7), "");
+  EXPECT_FALSE(store.setCell(0, kTableColumnCount, "x"));
+  EXPECT_EQ(store.cell(0, kTableColumnCount), "");
   EXPECT_EQ(store.positionOf(99), -1);
   const std::string longText(5000, 'x');
   EXPECT_TRUE(store.setCell(0, 6, longText));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -47,8 +48,9 @@ struct Fixture {
                            "3",
                            "2024-01-02 03:04:05",
                            "",
-                           "C:\\d\\a b%#.txt"};
-    for (int column = 0; column < kResultColumnCount; ++column)
+                           "C:\\d\\a b%#.txt",
+                           "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD"};
+    for (int column = 0; column < kTableColumnCount; ++column)
       table.setKeyedCellText(key, column, cells[column]);
     table.setSelection({0});
   }
@@ -75,6 +77,7 @@ TEST(WindowCommandsTest, EachCommandDoesItsOwnWork) {
       {WindowCommand::CopySelected, &copySelectedRows, 1, 0, 0},
       {WindowCommand::CopyMd5, &copyCurrentMd5, 1, 0, 0},
       {WindowCommand::CopySha1, &copyCurrentSha1, 1, 0, 0},
+      {WindowCommand::CopySha256, &copyCurrentSha256, 1, 0, 0},
       {WindowCommand::CopyRow, &copyCurrentRow, 1, 0, 0},
       {WindowCommand::CopyRule, &copyRuleLine, 1, 0, 0},
       {WindowCommand::ClearList, nullptr, 0, 0, 0},
@@ -102,13 +105,13 @@ TEST(WindowCommandsTest, EachCommandDoesItsOwnWork) {
     EXPECT_EQ(fixture.opened, c.opened);
     EXPECT_EQ(fixture.aboutShown, c.aboutShown);
   }
-  EXPECT_EQ(distinctCopies.size(), 5u) << "each copy command makes its own layout";
+  EXPECT_EQ(distinctCopies.size(), 6u) << "each copy command makes its own layout";
 }
 
 TEST(WindowCommandsTest, MenuAndToolbarReachEveryCommandAndOnlyKnownOnes) {
   std::set<WindowCommand> reached;
   int separators = 0;
-  for (const MenuEntry& entry : kPopupMenu) {
+  for (const MenuEntry& entry : popupMenuEntries(true)) {
     if (entry.command) {
       EXPECT_TRUE(reached.insert(*entry.command).second) << "a command appears once in the menu";
     } else {
@@ -121,6 +124,23 @@ TEST(WindowCommandsTest, MenuAndToolbarReachEveryCommandAndOnlyKnownOnes) {
   EXPECT_EQ(reached.size(), static_cast<std::size_t>(kWindowCommandCount));
   EXPECT_EQ(toolbarCommand(-1), std::nullopt);
   EXPECT_EQ(toolbarCommand(static_cast<int>(kToolbarButtons.size())), std::nullopt);
+}
+
+// With the SHA-256 box off the menu is as it has always been; on, its item follows "复制SHA1".
+TEST(WindowCommandsTest, Sha256MenuItemStandsRightAfterTheSha1ItemOnlyWhenAskedFor) {
+  const auto texts = [](const std::vector<MenuEntry>& entries) {
+    std::vector<UiText> out;
+    for (const MenuEntry& entry : entries)
+      out.push_back(entry.command ? entry.text : UiText::Count);
+    return out;
+  };
+  const std::vector<MenuEntry> today(kPopupMenu.begin(), kPopupMenu.end());
+  EXPECT_EQ(texts(popupMenuEntries(false)), texts(today));
+  std::vector<UiText> withSha256 = texts(today);
+  const auto sha1 = std::find(withSha256.begin(), withSha256.end(), UiText::MenuCopySha1);
+  ASSERT_NE(sha1, withSha256.end());
+  withSha256.insert(sha1 + 1, UiText::MenuCopySha256);
+  EXPECT_EQ(texts(popupMenuEntries(true)), withSha256);
 }
 
 }  // namespace
