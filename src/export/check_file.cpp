@@ -24,12 +24,33 @@ constexpr const char* kGbkCodePage = "GBK";
 
 constexpr std::size_t kMd5Digits = 32;
 constexpr std::size_t kSha1Digits = 40;
+constexpr std::size_t kSha256Digits = 64;
+
+// The name a digest of `digits` hex digits goes by in messages, or null for no known kind.
+const char* kindOfLength(std::size_t digits) {
+  switch (digits) {
+    case kMd5Digits:
+      return "MD5";
+    case kSha1Digits:
+      return "SHA1";
+    case kSha256Digits:
+      return "SHA256";
+    default:
+      return nullptr;
+  }
+}
+
+// The entry's slot for a digest of `digits` hex digits (one of the three lengths).
+std::optional<std::string>& slotOfLength(CheckEntry& entry, std::size_t digits) {
+  if (digits == kMd5Digits) return entry.md5;
+  return digits == kSha1Digits ? entry.sha1 : entry.sha256;
+}
 
 // The labels of this program's layouts in one encoding: logs written on Linux are UTF-8, those
 // of the Windows program GBK.
 struct Labels {
   bool utf8 = true;
-  std::string name, md5, sha1, size, modified, version, path, filePath, separator, rule;
+  std::string name, md5, sha1, sha256, size, modified, version, path, filePath, separator, rule;
 };
 
 std::string labelIn(UiText id, bool utf8) {
@@ -44,6 +65,7 @@ Labels makeLabels(bool utf8) {
   l.name = labelIn(UiText::LabelName, utf8);
   l.md5 = labelIn(UiText::LabelMd5, utf8);
   l.sha1 = labelIn(UiText::LabelSha1, utf8);
+  l.sha256 = labelIn(UiText::LabelSha256, utf8);
   l.size = labelIn(UiText::LabelSize, utf8);
   l.modified = labelIn(UiText::LabelModified, utf8);
   l.version = labelIn(UiText::LabelVersion, utf8);
@@ -82,7 +104,8 @@ std::optional<std::string> lowerHex(std::string_view text) {
 }
 
 std::string wrongLength(std::size_t digits) {
-  return "a digest of " + std::to_string(digits) + " hex digits is neither MD5 (32) nor SHA-1 (40)";
+  return "a digest of " + std::to_string(digits) +
+         " hex digits is not MD5 (32), SHA-1 (40) or SHA-256 (64)";
 }
 
 CheckEntry makeEntry(std::int32_t line, CheckLayout layout, Text name = Text()) {
@@ -192,9 +215,10 @@ class CheckLineParser {
       inCsv_ = false;
       return;
     }
-    if (line == csvHeaderRow()) {
+    if (const std::size_t fields = csvHeaderFields(line)) {
       flushBlock();
       inCsv_ = true;
+      csvFields_ = fields;
       return;
     }
     if (inCsv_ && readCsvRecord(line, number)) return;
@@ -226,8 +250,9 @@ class CheckLineParser {
       }
       return true;
     }
-    const std::string* const fields[] = {&labels.md5,      &labels.sha1,    &labels.size,
-                                         &labels.modified, &labels.version, &labels.path};
+    const std::string* const fields[] = {&labels.md5,  &labels.sha1,     &labels.sha256,
+                                         &labels.size, &labels.modified, &labels.version,
+                                         &labels.path};
     for (const std::string* label : fields) {
       if (!line.starts_with(*label)) continue;
       if (!inBlock_) {
@@ -239,6 +264,8 @@ class CheckLineParser {
         blockDigest(value, kMd5Digits, "MD5", block_.md5, number);
       } else if (label == &labels.sha1) {
         blockDigest(value, kSha1Digits, "SHA1", block_.sha1, number);
+      } else if (label == &labels.sha256) {
+        blockDigest(value, kSha256Digits, "SHA256", block_.sha256, number);
       } else if (label == &labels.path) {
         block_.fullPath = toSystemText(value, labels.utf8);
         flushBlock();  // the path is a block's last line
@@ -279,11 +306,12 @@ class CheckLineParser {
     if (!blockBroken_) addEntry(std::move(block_));
   }
 
-  // The labelled one-line layout after its name label: name, MD5, SHA1, size, time, version,
-  // path, joined by the field separator.
+  // The labelled one-line layout after its name label: name, MD5, SHA1, SHA256 when it was
+  // computed, size, time, version, path, joined by the field separator.
   void readOneLine(std::string_view rest, std::int32_t number, const Labels& labels) {
     const std::string md5Mark = labels.separator + labels.md5;
     const std::string sha1Mark = labels.separator + labels.sha1;
+    const std::string sha256Mark = labels.separator + labels.sha256;
     const std::string sizeMark = labels.separator + labels.size;
     const std::string pathMark = labels.separator + labels.filePath;
     const std::size_t md5At = rest.find(md5Mark);
@@ -302,20 +330,32 @@ class CheckLineParser {
     }
     const std::string_view md5 =
         rest.substr(md5At + md5Mark.size(), sha1At - md5At - md5Mark.size());
+    const std::size_t sha256At = rest.substr(0, sizeAt).find(sha256Mark, sha1At);
+    const std::size_t sha1End = sha256At == std::string_view::npos ? sizeAt : sha256At;
     const std::string_view sha1 =
-        rest.substr(sha1At + sha1Mark.size(), sizeAt - sha1At - sha1Mark.size());
-    addWithDigests(std::move(entry), md5, sha1, number);
+        rest.substr(sha1At + sha1Mark.size(), sha1End - sha1At - sha1Mark.size());
+    const std::string_view sha256 =
+        sha256At == std::string_view::npos
+            ? std::string_view()
+            : rest.substr(sha256At + sha256Mark.size(), sizeAt - sha256At - sha256Mark.size());
+    addWithDigests(std::move(entry), md5, sha1, number, sha256);
   }
 
-  // The digests of a record of a layout that has both fields; an empty field was not computed.
+  // The digests of a record of a layout that has the MD5 and SHA1 fields and may have the
+  // SHA256 one; an empty field was not computed.
   void addWithDigests(CheckEntry entry, std::string_view md5, std::string_view sha1,
-                      std::int32_t number) {
+                      std::int32_t number, std::string_view sha256 = {}) {
     std::string reason;
     if (!md5.empty() && !(entry.md5 = checkedDigest(md5, kMd5Digits, "MD5", reason))) {
       problem(number, reason);
       return;
     }
     if (!sha1.empty() && !(entry.sha1 = checkedDigest(sha1, kSha1Digits, "SHA1", reason))) {
+      problem(number, reason);
+      return;
+    }
+    if (!sha256.empty() &&
+        !(entry.sha256 = checkedDigest(sha256, kSha256Digits, "SHA256", reason))) {
       problem(number, reason);
       return;
     }
@@ -332,15 +372,25 @@ class CheckLineParser {
     return true;
   }
 
-  // The seven cells in column order, in UTF-8; false when the line is no such record, and
-  // then it is read as any other line.
+  // The seven cells in column order, and the SHA-256 after them when the header row has its
+  // title, in UTF-8; false when the line is no such record, and then it is read as any other
+  // line.
   bool readCsvRecord(std::string_view line, std::int32_t number) {
     const auto fields = parseCsvRecord(line);
-    if (!fields || fields->size() != 7) return false;
+    if (!fields || fields->size() != csvFields_) return false;
     CheckEntry entry = makeEntry(number, CheckLayout::CsvRecord, csvText((*fields)[0]));
     entry.fullPath = csvText((*fields)[6]);
-    addWithDigests(std::move(entry), (*fields)[1], (*fields)[2], number);
+    addWithDigests(std::move(entry), (*fields)[1], (*fields)[2], number,
+                   csvFields_ > 7 ? std::string_view((*fields)[7]) : std::string_view());
     return true;
+  }
+
+  // The number of fields of the records under `line` when it is a CSV header row, else 0.
+  static std::size_t csvHeaderFields(std::string_view line) {
+    static const std::string seven = csvHeaderRow();
+    static const std::string eight = seven + "," + std::string(uiTextUtf8(UiText::ColumnSha256));
+    if (line == seven) return 7;
+    return line == eight ? 8 : 0;
   }
 
   // A CSV cell in the system code page: bytes that were not UTF-8 come back from their escapes.
@@ -349,8 +399,8 @@ class CheckLineParser {
     return decoded.rawBytes ? decoded.text : toSystemText(decoded.text, true);
   }
 
-  // {"name": …, "md5": …, "sha1": …, "path": …}; "name_bytes" and "path_bytes" hold the exact
-  // bytes of a text that is not valid UTF-8.
+  // {"name": …, "md5": …, "sha1": …, "sha256": …, "path": …}; "name_bytes" and "path_bytes" hold
+  // the exact bytes of a text that is not valid UTF-8.
   void readJsonLine(std::string_view line, std::int32_t number) {
     const nlohmann::json object = nlohmann::json::parse(line, nullptr, false);
     if (!object.is_object()) {
@@ -369,12 +419,13 @@ class CheckLineParser {
     };
     CheckEntry entry = makeEntry(number, CheckLayout::JsonLine, text("name"));
     entry.fullPath = text("path");
-    addWithDigests(std::move(entry), text("md5"), text("sha1"), number);
+    addWithDigests(std::move(entry), text("md5"), text("sha1"), number, text("sha256"));
   }
 
-  // "MD5 (name) = digest" or "SHA1 (name) = digest", with a leading backslash when the name is
-  // escaped; also OpenSSL's "MD5(name)= digest": one space or none before the parenthesis, any
-  // spaces around the "=", and the line may be indented. False when the line is not of that
+  // "MD5 (name) = digest", "SHA1 (name) = …" or "SHA256 (name) = …", with a leading backslash
+  // when the name is escaped; also OpenSSL's "MD5(name)= digest" (its SHA-256 tag is
+  // "SHA2-256"): one space or none before the parenthesis, any spaces around the "=", and the
+  // line may be indented. False when the line is not of that
   // shape at all.
   bool readBsdTag(std::string_view line, std::int32_t number) {
     line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
@@ -397,8 +448,10 @@ class CheckLineParser {
       digits = kMd5Digits;
     } else if (tag == "SHA1") {
       digits = kSha1Digits;
+    } else if (tag == "SHA256" || tag == "SHA2-256") {
+      digits = kSha256Digits;
     } else {
-      problem(number, std::string(tag) + " digests are not supported (only MD5 and SHA1)");
+      problem(number, std::string(tag) + " digests are not supported (only MD5, SHA1 and SHA256)");
       return true;
     }
     CheckEntry entry = makeEntry(number, CheckLayout::BsdTag);
@@ -408,13 +461,12 @@ class CheckLineParser {
     std::string_view digest = line.substr(equals + 1);
     digest.remove_prefix(std::min(digest.find_first_not_of(' '), digest.size()));
     std::string reason;
-    std::optional<std::string> hex =
-        checkedDigest(digest, digits, digits == kMd5Digits ? "MD5" : "SHA1", reason);
+    std::optional<std::string> hex = checkedDigest(digest, digits, kindOfLength(digits), reason);
     if (!hex) {
       problem(number, reason);
       return true;
     }
-    (digits == kMd5Digits ? entry.md5 : entry.sha1) = std::move(hex);
+    slotOfLength(entry, digits) = std::move(hex);
     addEntry(std::move(entry));
     return true;
   }
@@ -442,13 +494,13 @@ class CheckLineParser {
       problem(number, "no file name after the digest");
       return true;
     }
-    if (digits != kMd5Digits && digits != kSha1Digits) {
+    if (kindOfLength(digits) == nullptr) {
       problem(number, wrongLength(digits));
       return true;
     }
     CheckEntry entry = makeEntry(number, CheckLayout::SumLine);
     if (!setListedName(entry, line.substr(nameAt), escaped, number)) return true;
-    (digits == kMd5Digits ? entry.md5 : entry.sha1) = lowerHex(line.substr(0, digits));
+    slotOfLength(entry, digits) = lowerHex(line.substr(0, digits));
     sumLayout_ = oneSpace ? SumLayout::OneSpace : SumLayout::TwoSpaces;
     addEntry(std::move(entry));
     return true;
@@ -473,7 +525,7 @@ class CheckLineParser {
   }
 
   void addEntry(CheckEntry entry) {
-    if (!entry.md5 && !entry.sha1) {
+    if (!entry.md5 && !entry.sha1 && !entry.sha256) {
       problem(entry.line, "the record holds no digest");
       return;
     }
@@ -492,8 +544,9 @@ class CheckLineParser {
   CrLf crLfText_ = CrLf::Unknown;
   // md5sum's rule: the first sum line decides between "digest  name" and "digest name".
   enum class SumLayout { Unknown, TwoSpaces, OneSpace } sumLayout_ = SumLayout::Unknown;
-  bool inCsv_ = false;  // after a CSV header row, until a blank line
-  CheckEntry block_;    // the labelled block being read, while inBlock_
+  bool inCsv_ = false;         // after a CSV header row, until a blank line
+  std::size_t csvFields_ = 7;  // fields of a record under that header row
+  CheckEntry block_;           // the labelled block being read, while inBlock_
   bool inBlock_ = false;
   bool blockBroken_ = false;
 };

@@ -1,7 +1,7 @@
 #pragma once
-// Reading back a list of expected digests: md5sum/sha1sum lines, BSD tags, and every layout of
-// this program that carries digests: labelled blocks (text view and log file) and one-line
-// layout in UTF-8 or GBK, KELM rules, CSV and JSON lines.
+// Reading back a list of expected digests: md5sum/sha1sum/sha256sum lines, BSD and OpenSSL tags,
+// and every layout of this program that carries digests: labelled blocks (text view and log file)
+// and one-line layout in UTF-8 or GBK, KELM rules, CSV and JSON lines.
 
 #include <cstdint>
 #include <memory>
@@ -21,8 +21,8 @@ enum class CheckLayout {
   Block,      // the labelled lines of the text view and the log file
   OneLine,    // the labelled one-line layout
   KelmRule,   // "digest|无动作|进程MD5|文件名,name"
-  CsvRecord,  // a record under the CSV header row of the seven column titles
-  JsonLine    // one JSON object with name, md5, sha1 and path
+  CsvRecord,  // a record under the CSV header row of the seven column titles (and SHA256)
+  JsonLine    // one JSON object with name, md5, sha1, sha256 and path
 };
 
 // True for the layouts that record a full path beside the name.
@@ -39,6 +39,7 @@ struct CheckEntry {
   Text fullPath;  // the labelled layouts' path field; empty when there is none
   std::optional<std::string> md5;
   std::optional<std::string> sha1;
+  std::optional<std::string> sha256;
 };
 
 // A line that could not be read, and why.

@@ -19,6 +19,7 @@ constexpr const char* kMd5 = "900150983cd24fb0d6963f7d28e17f72";
 constexpr const char* kMd5Upper = "900150983CD24FB0D6963F7D28E17F72";
 constexpr const char* kSha1 = "a9993e364706816aba3e25717850c26c9cd0d89d";
 constexpr const char* kSha1Upper = "A9993E364706816ABA3E25717850C26C9CD0D89D";
+constexpr const char* kSha256 = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
 
 std::string gbk(std::string_view utf8) { return convertUtf8To(utf8, kGbk).value(); }
 
@@ -30,6 +31,7 @@ struct Expected {
   std::string fullPath;
   std::string md5;  // empty: not expected
   std::string sha1;
+  std::string sha256 = {};
 };
 
 struct ParseCase {
@@ -51,10 +53,26 @@ std::string oneLine(const std::string& name, const std::string& md5, const std::
          " ， 文件大小：3 ， 修改时间：2024-5-6 7:8:9 ， 版本号：1.0 ， 文件路径：" + path + "\r\n";
 }
 
+// A block with a SHA256 line after the SHA1 line.
+std::string block256(const std::string& name, const std::string& md5, const std::string& sha1,
+                     const std::string& sha256, const std::string& path, const std::string& end) {
+  return "文件名：" + name + end + "MD5：" + md5 + end + "SHA1：" + sha1 + end + "SHA256：" +
+         sha256 + end + "文件大小：3" + end + "修改时间：2024-5-6 7:8:9" + end + "路径：" + path +
+         end;
+}
+
+std::string upper(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 0x20);
+  }
+  return text;
+}
+
 const std::string kSep = "-----------------------------------------------";
 
 std::vector<ParseCase> parseCases() {
   const std::string md5(kMd5), sha1(kSha1), md5Up(kMd5Upper), sha1Up(kSha1Upper);
+  const std::string sha256(kSha256), sha256Up(upper(kSha256));
   const auto S = CheckLayout::SumLine;
   const auto B = CheckLayout::BsdTag;
   const auto K = CheckLayout::Block;
@@ -101,11 +119,37 @@ std::vector<ParseCase> parseCases() {
        {8, 9, 10}},
       {"BSD tags, escaped, with parentheses and ' = ' in the name",
        "MD5 (a (1) = b.txt) = " + md5Up + "\nSHA1 (x) = " + sha1 + "\n\\MD5 (l\\nf) = " + md5 +
-           "\nSHA256 (y) = " + md5 + md5 + "\nMD5 (z) = " + sha1 + "\n",
+           "\nSHA256 (y) = " + md5 + md5 + "\nMD5 (z) = " + sha1 + "\nSHA512 (w) = " + md5 + "\n",
        {{1, B, "a (1) = b.txt", "", md5, ""},
         {2, B, "x", "", "", sha1},
-        {3, B, "l\nf", "", md5, ""}},
-       {4, 5}},
+        {3, B, "l\nf", "", md5, ""},
+        {4, B, "y", "", "", "", md5 + md5}},
+       {5, 6}},
+      {"SHA-256 in sum lines, BSD tags and OpenSSL's two spellings; the tag decides the length",
+       sha256 + "  a.iso\n" + sha256Up + " *b c.iso\nSHA256 (d.iso) = " + sha256Up +
+           "\nSHA2-256(e.iso)= " + sha256 + "\nSHA256(f.iso)= " + sha256 +
+           "\nSHA256 (g.iso) = " + sha1 + "\nSHA1 (h.iso) = " + sha256 + "\n" + sha256 + "0  i\n",
+       {{1, S, "a.iso", "", "", "", sha256},
+        {2, S, "b c.iso", "", "", "", sha256},
+        {3, B, "d.iso", "", "", "", sha256},
+        {4, B, "e.iso", "", "", "", sha256},
+        {5, B, "f.iso", "", "", "", sha256}},
+       {6, 7, 8}},
+      {"this program's layouts with a SHA256 line or field",
+       block256("a.txt", md5, sha1, sha256Up, "/d/a.txt", "\r\n") + kSep + "\r\n" +
+           "文件名：b ， MD5：" + md5 + " ， SHA1：" + sha1 + " ， SHA256：" + sha256Up +
+           " ， 文件大小：3 ， 修改时间：2024-5-6 7:8:9 ， 版本号： ， 文件路径：/b\r\n" +
+           "文件名：c ， MD5： ， SHA1： ， SHA256：" + sha256.substr(1) +
+           " ， 文件大小：3 ， 修改时间：t ， 版本号： ， 文件路径：/c\r\n" +
+           "文件名,MD5,SHA1,文件大小,修改时间,版本号,路径,SHA256\r\nd,,,3,t,,/d," + sha256 +
+           "\r\n\r\n{\"name\":\"e\",\"md5\":null,\"sha1\":null,\"sha256\":\"" + sha256 +
+           "\",\"path\":\"/e\"}\n" + gbk(block256("表", "", "", sha256, "C:\\表", "\r\n")),
+       {{1, K, "a.txt", "/d/a.txt", md5, sha1, sha256},
+        {9, O, "b", "/b", md5, sha1, sha256},
+        {12, CheckLayout::CsvRecord, "d", "/d", "", "", sha256},
+        {14, CheckLayout::JsonLine, "e", "/e", "", "", sha256},
+        {15, K, "表", "C:\\表", "", "", sha256}},
+       {10}},
       {"text view blocks with separators, CR LF",
        block("a.txt", md5Up, sha1Up, "/data/a.txt", "\r\n") + kSep + "\r\n" +
            block("b.txt", "", sha1Up, "/data/b.txt", "\r\n") + kSep + "\r\n",
@@ -187,6 +231,7 @@ TEST(CheckFileTest, ReadsEveryLayoutAndNamesTheLinesItCannotRead) {
       EXPECT_EQ(got.fullPath, utf8ToSystemText(want.fullPath));
       EXPECT_EQ(got.md5.value_or(""), want.md5);
       EXPECT_EQ(got.sha1.value_or(""), want.sha1);
+      EXPECT_EQ(got.sha256.value_or(""), want.sha256);
     }
     std::vector<std::int32_t> lines;
     for (const CheckLineProblem& p : parsed.problems) {
