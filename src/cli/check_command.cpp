@@ -167,7 +167,8 @@ class CheckRun {
       const CheckEntry& b = entries[i];
       const bool md5Differs = a.md5 && b.md5 && *a.md5 != *b.md5;
       const bool sha1Differs = a.sha1 && b.sha1 && *a.sha1 != *b.sha1;
-      if (md5Differs || sha1Differs) {
+      const bool sha256Differs = a.sha256 && b.sha256 && *a.sha256 != *b.sha256;
+      if (md5Differs || sha1Differs || sha256Differs) {
         say(shownFile_ + ": lines " + std::to_string(a.line) + " and " + std::to_string(b.line) +
             " list " + shownName(paths[i]) + " with different digests");
       }
@@ -178,16 +179,18 @@ class CheckRun {
   void scan(const std::vector<CheckEntry>& entries, const std::vector<Text>& paths) {
     bool md5 = false;
     bool sha1 = false;
+    bool sha256 = false;
     for (const CheckEntry& entry : entries) {
       md5 = md5 || entry.md5.has_value();
       sha1 = sha1 || entry.sha1.has_value();
+      sha256 = sha256 || entry.sha256.has_value();
     }
     std::vector<Text> unique;
     std::unordered_map<Text, bool> seen;
     for (const Text& path : paths) {
       if (seen.emplace(path, true).second) unique.push_back(path);
     }
-    host_.emplace(ConsoleOptions{md5, sha1, true}, options_.showProgress);
+    host_.emplace(ConsoleOptions{md5, sha1, true, sha256}, options_.showProgress);
     setFaultHandler([this](std::int32_t code, const Text& text) {
       return reportRuntimeError(*host_, code, text);
     });
@@ -221,10 +224,15 @@ class CheckRun {
     }
     Text md5;
     Text sha1;
+    Text sha256;
     if (!reason) {
       md5 = found->second.digestText(DigestKind::md5, true);
       sha1 = found->second.digestText(DigestKind::sha1, true);
-      if ((entry.md5 && md5.empty()) || (entry.sha1 && sha1.empty())) reason = "cannot be read";
+      sha256 = found->second.digestText(DigestKind::sha256, true);
+      if ((entry.md5 && md5.empty()) || (entry.sha1 && sha1.empty()) ||
+          (entry.sha256 && sha256.empty())) {
+        reason = "cannot be read";
+      }
     }
     if (reason) {
       const bool missing = queryFileAttributes(path) < 0;
@@ -236,7 +244,8 @@ class CheckRun {
       return;
     }
     ++tally_.verified;
-    const bool match = (!entry.md5 || *entry.md5 == md5) && (!entry.sha1 || *entry.sha1 == sha1);
+    const bool match = (!entry.md5 || *entry.md5 == md5) && (!entry.sha1 || *entry.sha1 == sha1) &&
+                       (!entry.sha256 || *entry.sha256 == sha256);
     if (!match) ++tally_.mismatched;
     if (options_.status || (match && options_.quiet)) return;
     output_.write(shown + (match ? ": OK\n" : ": FAILED\n"));

@@ -19,8 +19,8 @@ void addCheckFlags(CLI::App& app, CheckRequest& request) {
                      "With --check: find relative names in DIR instead of the current folder"),
   };
   for (CLI::Option* flag : flags) flag->needs(check);
-  for (const char* scanOption : {"--recursive", "--format", "--no-md5", "--no-sha1", "--lower",
-                                 "--log", "--sort", "--files-from", "--files0-from"}) {
+  for (const char* scanOption : {"--recursive", "--format", "--no-md5", "--no-sha1", "--sha256",
+                                 "--lower", "--log", "--sort", "--files-from", "--files0-from"}) {
     if (CLI::Option* other = app.get_option_no_throw(scanOption)) check->excludes(other);
   }
 }

@@ -14,6 +14,7 @@ struct ConsoleOptions {
   bool md5 = true;
   bool sha1 = true;
   bool lowercase = false;
+  bool sha256 = false;
 };
 
 // Used on the one thread of the command-line program.
@@ -32,6 +33,7 @@ class ConsoleHost : public ScanView, public ScanOptions, public MessageBoxes {
 
   bool md5Wanted() const override { return options_.md5; }
   bool sha1Wanted() const override { return options_.sha1; }
+  bool sha256Wanted() const override { return options_.sha256; }
   bool lowercaseWanted() const override { return options_.lowercase; }
 
   void showBox(const Text& text, BoxStyle style, const Text& title, BoxOwner owner) override;

@@ -33,7 +33,6 @@
 #include "results/sort.h"
 #include "scan/reading_policy.h"
 #include "scan/scan_job.h"
-#include "scan/scan_slots.h"
 
 namespace tessvar::cli {
 namespace {
@@ -48,6 +47,7 @@ struct Arguments {
   std::string format = "lines";
   bool noMd5 = false;
   bool noSha1 = false;
+  bool sha256 = false;
   bool lower = false;
   bool log = false;
   std::string sort;
@@ -60,12 +60,13 @@ struct SortRequest {
   bool ascending = true;
 };
 
-// "COLUMN[:asc|:desc]" with a column of name, md5, sha1, size, time, version.
+// "COLUMN[:asc|:desc]" with a column of name, md5, sha1, sha256, size, time, version.
 std::optional<SortRequest> parseSortRequest(const std::string& text) {
   static const std::pair<const char*, ResultColumn> kColumns[] = {
       {"name", ResultColumn::Name},     {"md5", ResultColumn::Md5},
       {"sha1", ResultColumn::Sha1},     {"size", ResultColumn::Size},
       {"time", ResultColumn::Modified}, {"version", ResultColumn::Version},
+      {"sha256", ResultColumn::Sha256},
   };
   const std::size_t colon = text.find(':');
   const std::string name = text.substr(0, colon);
@@ -78,7 +79,10 @@ std::optional<SortRequest> parseSortRequest(const std::string& text) {
 }
 
 int run(const Arguments& args, OutputFormat format, std::optional<SortRequest> sort) {
-  const ConsoleOptions options{!args.noMd5, !args.noSha1, args.lower};
+  // A sha256sum list is made of the one digest that is off unless asked for: asking for the
+  // list asks for it.
+  const ConsoleOptions options{!args.noMd5, !args.noSha1, args.lower,
+                               args.sha256 || format == OutputFormat::Sha256sum};
   // Without a sort or a log, each row is printed as soon as it is finished and then
   // forgotten: output starts at once and memory stays flat whatever the number of files.
   const bool streamed = !sort && !args.log;
@@ -98,7 +102,7 @@ int run(const Arguments& args, OutputFormat format, std::optional<SortRequest> s
   RowRecords rows([&](const FileRecord& record) {
     if (streamed) {
       host.clearProgress();
-      output.write(formatRecord(record, format, options.lowercase));
+      output.write(formatRecord(record, format, options.lowercase, options.sha256));
     } else {
       kept.push_back(record);
     }
@@ -112,7 +116,7 @@ int run(const Arguments& args, OutputFormat format, std::optional<SortRequest> s
                     OpenFailure::ReportAndGoOn};
   scanHost.workers = args.jobs;
   const std::vector<FileIdentity> identities = listedIdentitiesOf(expanded);
-  output.write(formatHeader(format));
+  output.write(formatHeader(format, options.sha256));
   if (!streamed) kept.reserve(expanded.paths.size() + expanded.standardInputAt.size());
   // The paths between two "-" operands are one scan each; the data of standard input takes its
   // row between them. The list goes once the rows hold the paths: a tree of 100,000 files keeps
@@ -168,7 +172,7 @@ int run(const Arguments& args, OutputFormat format, std::optional<SortRequest> s
     kept = std::move(sorted);
   }
   for (const FileRecord& record : kept)
-    output.write(formatRecord(record, format, options.lowercase));
+    output.write(formatRecord(record, format, options.lowercase, options.sha256));
   const bool written = output.close();
 
   bool logged = true;
@@ -207,15 +211,16 @@ std::optional<std::string> missingDigest(OutputFormat format, const Arguments& a
   const bool needsMd5 = format == OutputFormat::Md5sum || format == OutputFormat::Kelm;
   if (needsMd5 && args.noMd5) return "the MD5 digest (drop --no-md5)";
   if (format == OutputFormat::Sha1sum && args.noSha1) return "the SHA-1 digest (drop --no-sha1)";
-  if (format == OutputFormat::Bsd && args.noMd5 && args.noSha1) {
-    return "the MD5 or the SHA-1 digest (drop --no-md5 or --no-sha1)";
+  if (format == OutputFormat::Bsd && args.noMd5 && args.noSha1 && !args.sha256) {
+    return "the MD5, the SHA-1 or the SHA-256 digest (drop --no-md5 or --no-sha1, or add "
+           "--sha256)";
   }
   return std::nullopt;
 }
 
 int runProgram(int argc, char** argv) {
   Arguments args;
-  CLI::App app{"ffp: MD5 and SHA-1 fingerprints of many files at once"};
+  CLI::App app{"ffp: MD5, SHA-1 and SHA-256 fingerprints of many files at once"};
   app.add_option("PATH", args.paths.operands,
                  "Files to fingerprint (check files with --check); - reads the data on standard "
                  "input");
@@ -228,9 +233,11 @@ int runProgram(int argc, char** argv) {
       "writes them (- reads standard input)");
   app.add_flag("-r,--recursive", args.recursive, "Scan the files beneath folders, in name order");
   app.add_option("--format", args.format,
-                 "lines (default), oneline, kelm, md5sum, sha1sum, bsd, csv or json");
+                 "lines (default), oneline, kelm, md5sum, sha1sum, sha256sum, bsd, csv or json");
   app.add_flag("--no-md5", args.noMd5, "Skip the MD5 digest and the version text");
   app.add_flag("--no-sha1", args.noSha1, "Skip the SHA-1 digest");
+  app.add_flag("--sha256", args.sha256,
+               "Also compute the SHA-256 digest, from the same read, and show it in every layout");
   app.add_flag("--lower", args.lower, "Digests in lowercase (uppercase by default)");
   app.add_option("-j,--jobs", args.jobs,
                  "Files read at once (default: one per core; 1 reads one file at a time)")
@@ -240,9 +247,10 @@ int runProgram(int argc, char** argv) {
                  "once, hdd one at a time in list order, net a few at a time")
       ->check(CLI::IsMember({"auto", "ssd", "hdd", "net"}));
   app.add_flag("--log", args.log, "Also write the log file next to the program");
-  app.add_option("--sort", args.sort,
-                 "Sort the rows by name, md5, sha1, size, time or version; :asc (default) or "
-                 ":desc may follow");
+  app.add_option(
+      "--sort", args.sort,
+      "Sort the rows by name, md5, sha1, sha256, size, time or version; :asc (default) or "
+      ":desc may follow");
   CheckRequest checkRequest;
   addCheckFlags(app, checkRequest);
   app.set_version_flag("--version", "ffp " TESSVAR_VERSION);
@@ -315,7 +323,6 @@ int runProgram(int argc, char** argv) {
 int main(int argc, char** argv) {
   using namespace tessvar;
   using namespace tessvar::cli;
-  registerExitCleanup(releaseScanSlots);
   useBinaryStdio();
   ignoreFileSizeLimitSignal();
   installStopSignals();

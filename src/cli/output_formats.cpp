@@ -13,6 +13,7 @@ std::optional<OutputFormat> parseOutputFormat(std::string_view name) {
   if (name == "kelm") return OutputFormat::Kelm;
   if (name == "md5sum") return OutputFormat::Md5sum;
   if (name == "sha1sum") return OutputFormat::Sha1sum;
+  if (name == "sha256sum") return OutputFormat::Sha256sum;
   if (name == "bsd") return OutputFormat::Bsd;
   if (name == "csv") return OutputFormat::Csv;
   if (name == "json") return OutputFormat::Json;
@@ -30,11 +31,12 @@ std::string checksumLine(const Text& digest, const Text& path) {
   return line;
 }
 
-std::string formatHeader(OutputFormat format) {
-  return format == OutputFormat::Csv ? csvHeader() : std::string();
+std::string formatHeader(OutputFormat format, bool withSha256) {
+  return format == OutputFormat::Csv ? csvHeader(withSha256) : std::string();
 }
 
-std::string formatRecord(const FileRecord& record, OutputFormat format, bool lowercase) {
+std::string formatRecord(const FileRecord& record, OutputFormat format, bool lowercase,
+                         bool withSha256) {
   switch (format) {
     case OutputFormat::Lines:
       return textViewBlock(recordCells(record, lowercase));
@@ -48,12 +50,15 @@ std::string formatRecord(const FileRecord& record, OutputFormat format, bool low
     case OutputFormat::Sha1sum:
       if (!record.digest(DigestKind::sha1)) return std::string();
       return checksumLine(record.digestText(DigestKind::sha1, true), record.path);
+    case OutputFormat::Sha256sum:
+      if (!record.digest(DigestKind::sha256)) return std::string();
+      return checksumLine(record.digestText(DigestKind::sha256, true), record.path);
     case OutputFormat::Bsd:
       return bsdTagLines(record);
     case OutputFormat::Csv:
-      return csvRecord(record, lowercase);
+      return csvRecord(record, lowercase, withSha256);
     case OutputFormat::Json:
-      return jsonLine(record, lowercase);
+      return jsonLine(record, lowercase, withSha256);
   }
   return std::string();
 }

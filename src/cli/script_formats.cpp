@@ -7,6 +7,7 @@
 
 #include "base/ascii_case.h"
 #include "base/text_convert.h"
+#include "base/ui_text.h"
 #include "export/csv_rows.h"
 #include "export/sum_names.h"
 #include "scan/file_facts.h"
@@ -69,24 +70,35 @@ std::string bsdTagLines(const FileRecord& record) {
   if (record.digest(DigestKind::sha1)) {
     out += bsdTag("SHA1", record.digestText(DigestKind::sha1, true), record.path);
   }
+  if (record.digest(DigestKind::sha256)) {
+    out += bsdTag("SHA256", record.digestText(DigestKind::sha256, true), record.path);
+  }
   return out;
 }
 
-std::string csvHeader() { return csvHeaderRow() + "\r\n"; }
+std::string csvHeader(bool withSha256) {
+  // The SHA256 title comes after the seven, so that readers of the seven columns read on.
+  if (withSha256)
+    return csvHeaderRow() + "," + std::string(uiTextUtf8(UiText::ColumnSha256)) + "\r\n";
+  return csvHeaderRow() + "\r\n";
+}
 
-std::string csvRecord(const FileRecord& record, bool lowercase) {
+std::string csvRecord(const FileRecord& record, bool lowercase, bool withSha256) {
+  const ResultRow cells = recordCells(record, lowercase);
+  const std::int32_t count = withSha256 ? kTableColumnCount : kResultColumnCount;
   std::vector<std::string> fields;
-  for (const Text& cell : recordCells(record, lowercase)) {
-    fields.push_back(encodeCsvCell(systemTextToUtf8(cell)));
+  for (std::int32_t column = 0; column < count; ++column) {
+    fields.push_back(encodeCsvCell(systemTextToUtf8(cells[static_cast<std::size_t>(column)])));
   }
   return tessvar::csvRecord(fields) + "\r\n";
 }
 
-std::string jsonLine(const FileRecord& record, bool lowercase) {
+std::string jsonLine(const FileRecord& record, bool lowercase, bool withSha256) {
   json object = json::object();
   putText(object, "name", record.name);
   object["md5"] = digestOrNull(record.digestText(DigestKind::md5, lowercase));
   object["sha1"] = digestOrNull(record.digestText(DigestKind::sha1, lowercase));
+  if (withSha256) object["sha256"] = digestOrNull(record.digestText(DigestKind::sha256, lowercase));
   object["size"] = record.size;
   const std::optional<std::string> mtime = isoLocalTime(record);
   object["mtime"] = mtime ? json(*mtime) : json(nullptr);

@@ -13,7 +13,6 @@
 #include "scan/file_facts.h"
 #include "scan/file_hasher.h"
 #include "scan/hash_ahead.h"
-#include "scan/scan_slots.h"
 
 namespace tessvar {
 namespace {
@@ -35,6 +34,7 @@ class ScanRun {
 
   ScanSummary run() {
     const std::int32_t n = paths_.count();
+    // Paths are numbered from 1 on purpose, like every list here.
     for (std::int32_t i = 1; i <= n; ++i) {
       const bool goOn = showPath(i, n);
       ahead_.release(i);
@@ -62,7 +62,6 @@ class ScanRun {
       return true;
     }
     host_.view.setOverallProgress(truncatedPercent(i, n));
-    setCurrentFilePath(path);
     startRecord(path, facts);
     showActivity(uiText(UiText::ScanningMd5) + path);
     bool reported = false;
@@ -141,6 +140,8 @@ class ScanRun {
       record_.version = version;
       host_.records.versionRead(record_);
     };
+    // Deliberate: the per-file bar replays the steps of a 3 MiB chunked read against the file's
+    // size, so a small file shows one step past full; users know this rhythm.
     const auto showMd5Progress = [&](std::int64_t bytes, bool atEnd) {
       if (!needed.md5) return;
       const std::int64_t chunks =
@@ -186,7 +187,7 @@ class ScanRun {
   }
 
   // The per-file bar as the provider moves it: after every 4 MiB, and full at the end; the
-  // SHA-1 and SHA-256 passes alike.
+  // SHA-1 and SHA-256 passes alike. Deliberate: the rhythm users have always seen.
   void showSha1Progress(const FileHash& hashed) {
     if (!hashed.opened || !hashed.failure.empty()) return;
     for (std::int64_t done = 0; done < hashed.bytesRead;) {

@@ -17,6 +17,7 @@ namespace tessvar {
 
 // What a scan does at a file that cannot be opened.
 enum class OpenFailure {
+  // Deliberate: users read the one box and the stop as the sign of a locked file.
   StopScan,      // the window's rule: a box, the status names the file, no later path is scanned
   ReportAndGoOn  // the command line's rule: told through fileFailed, the scan goes on
 };

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # ffp --check on real files: a table of check texts whose results and exit statuses must equal
-# those of md5sum -c and sha1sum -c on the same files, then every output layout of ffp read back
+# those of md5sum -c, sha1sum -c and sha256sum -c on the same files, then every output layout of ffp read back
 # by ffp --check, with one changed byte failing exactly that file.
 set -euo pipefail
 ffp="$(realpath "$1")"
@@ -27,6 +27,7 @@ mapfile -d '' files < <(find tree -type f -print0 | LC_ALL=C sort -z)
 
 md5sum "${files[@]}" >good.md5
 sha1sum "${files[@]}" >good.sha1
+sha256sum "${files[@]}" >good.sha256
 md5() { md5sum "$1" | sed 's/^\\//; s/ .*//'; }
 good_a="$(md5 tree/a.txt)"
 
@@ -91,6 +92,26 @@ for file in good.sha1 changed.sha1; do
     compare sha1sum "$file" $flags
   done
 done
+# SHA-256: sum lines, BSD tags as sha256sum --tag writes them, a changed digest, uppercase.
+sed 's/^./0/' good.sha256 >changed.sha256
+sha256sum --tag "${files[@]}" >tags.sha256
+tr 'a-f' 'A-F' <good.sha256 | sed 's/  TREE/  tree/' >upper.sha256
+for file in good.sha256 changed.sha256 tags.sha256 upper.sha256; do
+  for flags in "" "--quiet" "--status" "--strict" "--warn"; do
+    # shellcheck disable=SC2086
+    compare sha256sum "$file" $flags
+  done
+done
+# ffp's sha256sum lines are sha256sum's own, byte for byte, escapes included.
+"$ffp" --format sha256sum "${files[@]}" >ffp.sha256
+cmp -s ffp.sha256 good.sha256 || { diff good.sha256 ffp.sha256 >&2; fail "--format sha256sum differs from sha256sum"; }
+# OpenSSL 3 names SHA-256 "SHA2-256"; its lines verify as the sum lines of the same files do.
+plain=(tree/a.txt tree/empty.bin 'tree/with space.txt' 'tree/sub/文件.txt' tree/sub/big.bin)
+openssl dgst -sha256 "${plain[@]}" >openssl.sha256
+grep -q '^SHA2-256(' openssl.sha256 || grep -q '^SHA256(' openssl.sha256 || fail "openssl's tag"
+"$ffp" -c openssl.sha256 >got.out || fail "OpenSSL SHA-256 lines"
+sha256sum -c <(sha256sum "${plain[@]}") >want.out
+cmp -s want.out got.out || { diff want.out got.out >&2; fail "OpenSSL SHA-256 lines: output"; }
 
 # Messages md5sum gives too, and ours for what it does not read.
 set +e
@@ -148,6 +169,17 @@ log="$(ls 文件指纹_*.Log)"
 "$ffp" -r --no-md5 tree >sha1-only.txt
 "$ffp" -r --format csv tree >rows.csv
 "$ffp" -r --format json tree >rows.json
+"$ffp" -r --sha256 tree >view256.txt
+"$ffp" -r --sha256 --format oneline tree >oneline256.txt
+"$ffp" -r --format sha256sum tree >sums.sha256
+"$ffp" -r --sha256 --format bsd tree >tags256.txt
+"$ffp" -r --no-md5 --no-sha1 --sha256 tree >sha256-only.txt
+"$ffp" -r --sha256 --format csv tree >rows256.csv
+"$ffp" -r --sha256 --format json tree >rows256.json
+mkdir log256 && cp "$ffp" log256/ffp-here
+log256/ffp-here -r --sha256 --log tree/sub >/dev/null 2>&1
+log256="$(ls log256/文件指纹_*.Log)"
+grep -q "^SHA256：$(sha256sum tree/sub/big.bin | cut -c1-64 | tr a-f A-F)"$'\r'"$" "$log256" || fail "the log's SHA256 line"
 # As the Windows program writes it: GBK (the block of the GBK-named file has no UTF-8 form).
 python3 - "$log" gbk.Log <<'PY'
 import sys
@@ -156,7 +188,8 @@ kept = [b for b in blocks if b.strip() and b"\xce\xc4" not in b]
 open(sys.argv[2], "wb").write(b"".join(b.decode().encode("gbk") + b"\r\n\r\n" for b in kept))
 PY
 layouts=("$log" view.txt oneline.txt sums.md5 sums.sha1 tags.txt sha1-only.txt gbk.Log rows.csv
-  rows.json)
+  rows.json view256.txt oneline256.txt sums.sha256 tags256.txt sha256-only.txt rows256.csv
+  rows256.json "$log256")
 for layout in "${layouts[@]}"; do
   "$ffp" -c --strict "$layout" >out.txt 2>err.txt || { cat err.txt >&2; fail "$layout does not verify"; }
   grep -q 'big.bin: OK' out.txt || fail "$layout: big.bin not checked"
@@ -180,8 +213,16 @@ done
 # The script layouts: CSV and JSON lines that their own readers take.
 TZ=Asia/Shanghai "$ffp" --format json tree/a.txt "tree/$(printf '\xce\xc4\xbc\xfe').txt" >two.json
 "$ffp" --format csv tree/a.txt 'tree/with space.txt' >two.csv
-python3 - two.json two.csv <<'PY' || fail "csv/json"
-import csv, json, sys
+"$ffp" --sha256 --lower --format json tree/a.txt >sha256.json
+"$ffp" --sha256 --format csv tree/a.txt >sha256.csv
+python3 - two.json two.csv sha256.json sha256.csv <<'PY' || fail "csv/json"
+import csv, hashlib, json, sys
+abc256 = hashlib.sha256(b"abc").hexdigest()
+row = json.loads(open(sys.argv[3], encoding="utf-8").read())
+assert list(row) == ["name", "md5", "sha1", "sha256", "size", "mtime", "version", "path"], row
+assert row["sha256"] == abc256, row
+table = list(csv.reader(open(sys.argv[4], encoding="utf-8", newline="")))
+assert table[0][7] == "SHA256" and table[1][7] == abc256.upper(), table
 rows = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
 assert list(rows[0]) == ["name", "md5", "sha1", "size", "mtime", "version", "path"], rows[0]
 assert rows[0]["md5"].lower() == "900150983cd24fb0d6963f7d28e17f72" and rows[0]["size"] == 3

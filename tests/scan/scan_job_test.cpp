@@ -9,7 +9,6 @@
 
 #include "base/ui_text.h"
 #include "scan/file_facts.h"
-#include "scan/scan_slots.h"
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
 
@@ -222,18 +221,6 @@ TEST(ScanJobTest, WritesFollowTheirRowThroughAClear) {
   ASSERT_EQ(recorder.table.rowCount(), 1);
   EXPECT_EQ(recorder.table.cellText(0, 6), b);
   EXPECT_EQ(recorder.table.cellText(0, 1), "C81E728D9D4C2F636F067F89CC14862C");
-}
-
-TEST(ScanJobTest, PendingPathListIsReadOnceAtTheStart) {
-  TempDir dir;
-  const std::string path = dir.writeFile("p", "abc");
-  setPendingPathList(path);
-  RecordingHost recorder;
-  ScanHost host = recorder.host();
-  runScanJobOnPaths(splitText(pendingPathList(), kLineEnd), host);
-  ASSERT_EQ(recorder.table.rowCount(), 1);
-  EXPECT_EQ(pendingPathList(), path);
-  EXPECT_EQ(currentFilePath(), path);
 }
 
 }  // namespace

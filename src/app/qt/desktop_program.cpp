@@ -11,13 +11,11 @@
 #include "base/exit.h"
 #include "base/fault.h"
 #include "base/fault_report.h"
-#include "scan/scan_slots.h"
 
 namespace tessvar::qt {
 
 void runDesktopProgram(int argc, char** argv, const std::function<void(MainWindow&)>& afterShow) {
   QApplication application(argc, argv);
-  registerExitCleanup(&releaseScanSlots);
 
   // The fault report shows on the GUI thread whichever thread raised the fault; that thread
   // waits until the box is dismissed and then ends the process.

@@ -11,13 +11,11 @@
 #include "base/fault.h"
 #include "base/fault_report.h"
 #include "base/message_box.h"
-#include "scan/scan_slots.h"
 
 namespace tessvar::win32 {
 
 void runDesktopProgram(HINSTANCE instance, const std::function<void(MainWindow&)>& afterShow) {
   initialiseWindowing();
-  registerExitCleanup(&releaseScanSlots);
   // The report box runs on whichever thread raised the fault; that thread ends the process
   // once it is dismissed.
   static Win32MessageBoxes boxes;
