@@ -18,6 +18,9 @@ namespace {
 // thread. Scan thread.
 void runScanThread(GuiRequestQueue& queue, ScanPorts ports, ScanBoxRoad boxRoad,
                    const TextList& paths, std::function<void()> done) {
+  // The joined list is long for a long list: made here rather than on the GUI thread. The
+  // scan itself takes the list: a name holding CR LF would not survive the joined text.
+  setPendingPathList(pathListText(paths.items()));
   BridgedResultTable table(queue, ports.table);
   BridgedScanView view(queue, ports.view);
   view.setRowSource(&ports.table);
@@ -56,13 +59,11 @@ void ScanLauncher::startScanJob(const Text& pathList) {
   startScanJob(splitText(pathList, kLineEnd));
 }
 
-void ScanLauncher::startScanJob(const TextList& paths) {
-  if (turns_.startOrWait(paths)) launch(paths);
+void ScanLauncher::startScanJob(TextList paths) {
+  if (turns_.startOrWait(paths)) launch(std::move(paths));
 }
 
-void ScanLauncher::launch(const TextList& paths) {
-  // The scan takes the list itself: a name holding CR LF would not survive the joined text.
-  setPendingPathList(pathListText(paths.items()));
+void ScanLauncher::launch(TextList paths) {
   openProgress();
   setPolling(true);
   onScanStarted();
@@ -72,7 +73,9 @@ void ScanLauncher::launch(const TextList& paths) {
     if (const std::shared_ptr<ScanLauncher*> launcher = self.lock()) (*launcher)->scanThreadDone();
   };
   try {
-    std::thread(runScanThread, std::ref(queue_), ports_, boxRoad_, paths, std::move(done)).detach();
+    std::thread(runScanThread, std::ref(queue_), ports_, boxRoad_, std::move(paths),
+                std::move(done))
+        .detach();
   } catch (const std::system_error&) {
     closeProgress();
     showMessageBox(ports_.boxes, uiText(UiText::ScanThreadFailed), BoxIcon::Error,
@@ -87,8 +90,8 @@ void ScanLauncher::closeProgressRequested() {
 
 void ScanLauncher::scanThreadDone() {
   onScanFinished();
-  if (const std::optional<TextList> next = turns_.next()) {
-    launch(*next);
+  if (std::optional<TextList> next = turns_.next()) {
+    launch(std::move(*next));
     return;
   }
   setPolling(false);

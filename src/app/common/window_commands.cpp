@@ -9,7 +9,11 @@ namespace tessvar {
 void runWindowCommand(WindowCommand command, const CommandPorts& ports) {
   switch (command) {
     case WindowCommand::CopySelected:
-      copySelectedRows(ports.table, ports.clipboard, ports.boxes);
+      if (ports.copySelected) {
+        ports.copySelected();
+      } else {
+        copySelectedRows(ports.table, ports.clipboard, ports.boxes);
+      }
       break;
     case WindowCommand::CopyMd5:
       copyCurrentMd5(ports.table, ports.clipboard, ports.boxes);
