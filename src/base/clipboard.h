@@ -1,6 +1,8 @@
 #pragma once
 // The clipboard, as text in the system code page.
 
+#include <memory>
+
 #include "base/text.h"
 
 namespace tessvar {
@@ -11,6 +13,9 @@ class Clipboard {
   // Replaces the whole clipboard content with `text`; false when the clipboard could not be
   // written. GUI thread.
   virtual bool setText(const Text& text) = 0;
+  // As setText with `*text`, which the clipboard may keep instead of copying it (a copy of a
+  // million rows). GUI thread.
+  virtual bool setSharedText(std::shared_ptr<const Text> text) { return setText(*text); }
 };
 
 }  // namespace tessvar

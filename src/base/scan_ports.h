@@ -23,6 +23,8 @@ class ScanView {
   virtual void setStatusText(const Text& text) = 0;
   // Replaces the whole text of the text view and puts the caret at its end.
   virtual void setTextViewText(const Text& text) = 0;
+  // As setTextViewText, taking `text` without a copy where the view can keep it.
+  virtual void moveTextViewText(Text text) { setTextViewText(text); }
   // Rebuilds the text view from the result table as it stands now (the front end runs
   // rebuildTextView of the export layer).
   virtual void rebuildTextView() = 0;

@@ -1,29 +1,37 @@
 #include "export/clipboard_commands.h"
 
+#include <utility>
+
 #include "base/ui_text.h"
 #include "export/row_layouts.h"
 
 namespace tessvar {
 namespace {
 
-// The confirmation box that follows a successful copy.
+// The confirmation box that follows a successful copy; its text is held by reference, as a
+// copy of a million rows shows the rows it copied.
 struct Confirmation {
-  Text text;
+  const Text& text;
   Text title;
   BoxOwner owner;
 };
 
-// Puts `text` on the clipboard and confirms it; a clipboard that refuses gets an error box
-// instead, so the user never reads "copied" over stale clipboard content.
-void copyAndConfirm(Clipboard& clipboard, MessageBoxes& boxes, const Text& text,
-                    const Confirmation& confirmation) {
-  if (!clipboard.setText(text)) {
+// Confirms a copy; a clipboard that refused gets an error box instead, so the user never reads
+// "copied" over stale clipboard content.
+void confirmCopy(bool written, MessageBoxes& boxes, const Confirmation& confirmation) {
+  if (!written) {
     showMessageBox(boxes, uiText(UiText::ClipboardWriteFailed), BoxIcon::Error,
                    uiText(UiText::TitleHint), confirmation.owner);
     return;
   }
   showMessageBox(boxes, confirmation.text, BoxIcon::Information, confirmation.title,
                  confirmation.owner);
+}
+
+// Puts `text` on the clipboard and confirms it.
+void copyAndConfirm(Clipboard& clipboard, MessageBoxes& boxes, const Text& text,
+                    const Confirmation& confirmation) {
+  confirmCopy(clipboard.setText(text), boxes, confirmation);
 }
 
 // The current row, or -1 after telling the user with `message` that there is none.
@@ -61,10 +69,15 @@ void copySelectedRows(const ResultTable& table, Clipboard& clipboard, MessageBox
     showTimedMessage(boxes, uiText(UiText::NoRowSelected));
     return;
   }
-  Text lines;
-  for (const std::int32_t row : rows) lines += formatRowOneLine(table, row);
-  copyAndConfirm(clipboard, boxes, lines,
-                 {lines, uiText(UiText::TitleCopied), BoxOwner::MainWindow});
+  auto lines = std::make_shared<Text>();
+  for (const std::int32_t row : rows) *lines += formatRowOneLine(table, row);
+  putSelectedRowsText(std::move(lines), clipboard, boxes);
+}
+
+void putSelectedRowsText(std::shared_ptr<const Text> lines, Clipboard& clipboard,
+                         MessageBoxes& boxes) {
+  const bool written = clipboard.setSharedText(lines);
+  confirmCopy(written, boxes, {*lines, uiText(UiText::TitleCopied), BoxOwner::MainWindow});
 }
 
 void copyCurrentMd5(const ResultTable& table, Clipboard& clipboard, MessageBoxes& boxes) {

@@ -2,6 +2,8 @@
 // The copy commands of the result table's menu: each puts a layout of the chosen rows on the
 // clipboard and says so in a box.
 
+#include <memory>
+
 #include "base/clipboard.h"
 #include "base/message_box.h"
 #include "base/result_table.h"
@@ -13,6 +15,11 @@ void copyCurrentRow(const ResultTable& table, Clipboard& clipboard, MessageBoxes
 
 // Copies every selected row, one labelled line each, top to bottom, and shows them. GUI thread.
 void copySelectedRows(const ResultTable& table, Clipboard& clipboard, MessageBoxes& boxes);
+
+// The end of copySelectedRows for `lines` built elsewhere (the rows' one-line layouts, top to
+// bottom): puts them on the clipboard and shows them. GUI thread.
+void putSelectedRowsText(std::shared_ptr<const Text> lines, Clipboard& clipboard,
+                         MessageBoxes& boxes);
 
 // Copies the MD5 text of the current row. GUI thread.
 void copyCurrentMd5(const ResultTable& table, Clipboard& clipboard, MessageBoxes& boxes);

@@ -9,15 +9,15 @@
 namespace tessvar::win32 {
 namespace {
 
-// A report-view list with the seven columns and SHA256 in a window of its own, as the main
-// window makes it.
+// A virtual report-view list with the seven columns and SHA256 in a window of its own, as the
+// main window makes it.
 class ListViewTableTest : public ::testing::Test {
  protected:
   void SetUp() override {
     parent_ = CreateWindowExA(0, "STATIC", "", WS_OVERLAPPEDWINDOW, 0, 0, 600, 400, nullptr,
                               nullptr, GetModuleHandleA(nullptr), nullptr);
-    list_ = CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, 0, 580, 380,
-                            parent_, nullptr, GetModuleHandleA(nullptr), nullptr);
+    list_ = CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA,
+                            0, 0, 580, 380, parent_, nullptr, GetModuleHandleA(nullptr), nullptr);
     for (int column = 0; column < kTableColumnCount; ++column) {
       LVCOLUMNA header{};
       header.mask = LVCF_WIDTH | LVCF_SUBITEM;

@@ -204,6 +204,8 @@ TEST_F(MainWindowTest, ResultListSettings) {
   const HWND list = control(kResultListId);
   const auto style = static_cast<DWORD>(GetWindowLongPtrA(list, GWL_STYLE));
   EXPECT_EQ(style & LVS_TYPEMASK, static_cast<DWORD>(LVS_REPORT));
+  // A virtual list: the table serves its texts.
+  EXPECT_EQ(style & LVS_OWNERDATA, static_cast<DWORD>(LVS_OWNERDATA));
   for (const DWORD absent : {LVS_NOSORTHEADER, LVS_SINGLESEL, LVS_SHOWSELALWAYS, LVS_SORTASCENDING,
                              LVS_SORTDESCENDING, LVS_EDITLABELS})
     EXPECT_EQ(style & absent, 0u) << std::hex << absent;
@@ -476,6 +478,21 @@ TEST_F(MainWindowTest, ADropOfRealFilesGivesRowsWithTheirDigests) {
     EXPECT_EQ(table.cellText(row, 3), want[3]);
     EXPECT_FALSE(table.cellText(row, 4).empty());
     EXPECT_EQ(table.cellText(row, 6), want[4]);
+  }
+  // The control shows what the table holds: it asks the window for each text it reads.
+  const HWND list = control(kResultListId);
+  EXPECT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 3);
+  for (int row = 0; row < 3; ++row) {
+    for (const int column : {0, 2, 6}) {
+      std::array<char, 512> buffer{};
+      LVITEMA item{};
+      item.iSubItem = column;
+      item.pszText = buffer.data();
+      item.cchTextMax = static_cast<int>(buffer.size());
+      SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row),
+                   reinterpret_cast<LPARAM>(&item));
+      EXPECT_EQ(Text(buffer.data()), table.cellText(row, column)) << row << "," << column;
+    }
   }
   EXPECT_FALSE(window_->progressWindow().isOpen()) << "the scan closed the progress window";
   char status[256] = {};

@@ -17,9 +17,12 @@ Text fitBoxTextToLines(const Text& text, std::size_t maxLines) {
   maxLines = std::max(maxLines, kFewestLines);
   std::size_t lines = 1;
   std::size_t cut = Text::npos;
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  // Only the first lines matter: the search stops at the first line beyond what fits, so a
+  // text of a million lines costs no more than a short one.
+  for (std::size_t i = text.find('\n'); i != Text::npos && lines <= maxLines;
+       i = text.find('\n', i + 1)) {
     // The last character ending the text opens no line of its own.
-    if (text[i] != '\n' || i + 1 == text.size()) continue;
+    if (i + 1 == text.size()) break;
     ++lines;
     if (lines == maxLines) cut = i + 1;
   }

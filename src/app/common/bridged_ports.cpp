@@ -81,9 +81,9 @@ void BridgedScanView::setTextViewText(const Text& text) {
 }
 
 void BridgedScanView::rebuildTextView() {
-  bool small = true;
-  if (rows_ != nullptr) queue_.call([&] { small = rows_->rowCount() <= kTextSliceRows; });
-  if (small) {
+  std::int32_t rowCount = 0;
+  if (rows_ != nullptr) queue_.call([&] { rowCount = rows_->rowCount(); });
+  if (rowCount <= kTextSliceRows) {
     // The whole rebuild runs on the GUI thread: one request instead of one per cell read.
     queue_.call([&] { view_.rebuildTextView(); });
     return;
@@ -105,8 +105,15 @@ void BridgedScanView::rebuildTextView() {
       more = end < rows_->rowCount();
     });
     text += slice;
+    // Room for the whole text at the first slice's rate, so the text rarely moves again and
+    // its last growth does not hold the old and the new copy at once.
+    if (first == 0 && more) {
+      const auto rows = static_cast<std::size_t>(rowCount);
+      text.reserve(text.size() / static_cast<std::size_t>(kTextSliceRows) * rows * 17 / 16);
+    }
   }
-  queue_.call([&] { view_.setTextViewText(text); });
+  // Moved, not copied: a long list's text is hundreds of megabytes.
+  queue_.call([&] { view_.moveTextViewText(std::move(text)); });
 }
 
 void BridgedScanView::closeProgressWindow() {

@@ -87,6 +87,10 @@ void ColumnSorter::start(std::int32_t column) {
   job->marker = marker_.text();
   const std::int32_t rows = table_.rowCount();
   job->starts.reserve(static_cast<std::size_t>(rows) + 1);
+  // Sized first: a column grown by doubling would be copied over and over on the GUI thread.
+  std::size_t bytes = 0;
+  for (std::int32_t row = 0; row < rows; ++row) bytes += cells_.cellView(row, column).size();
+  job->bytes.reserve(bytes);
   for (std::int32_t row = 0; row < rows; ++row) {
     job->starts.push_back(job->bytes.size());
     job->bytes.append(cells_.cellView(row, column));

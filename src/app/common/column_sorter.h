@@ -23,6 +23,8 @@ class SortableTable {
   virtual std::string_view cellView(std::int32_t row, std::int32_t column) const = 0;
   // Changes at every clearRows.
   virtual std::uint64_t clearCount() const = 0;
+  // Changes at every reorderRows that moved the rows.
+  virtual std::uint64_t reorderCount() const = 0;
 };
 
 // Runs the header clicks of one table in the order they came; a click that comes while a sort

@@ -86,7 +86,28 @@ void GuiRequestQueue::wakeArrived() {
   wakePending_ = false;
 }
 
-void GuiRequestQueue::runQueued() {
+void GuiRequestQueue::runQueued() { runUntil(nullptr); }
+
+void GuiRequestQueue::runQueuedFor(std::chrono::milliseconds budget) {
+  const auto deadline = std::chrono::steady_clock::now() + budget;
+  if (runUntil(&deadline)) return;
+  bool mustWake = false;
+  {
+    std::lock_guard lock(mutex_);
+    mustWake = !wakePending_;
+    wakePending_ = true;
+  }
+  if (!mustWake || carrier_.wake()) return;
+  // Nothing will come back for the rest: it runs now.
+  wakeFailed();
+  runQueued();
+}
+
+bool GuiRequestQueue::runUntil(const std::chrono::steady_clock::time_point* deadline) {
+  // The clock is read once per few requests: most are tiny writes.
+  constexpr unsigned kRequestsPerLook = 16;
+  unsigned sinceLook = 0;
+  bool done = true;
   // The queue is taken whole: one lock for many requests.
   for (;;) {
     if (batch_.empty()) {
@@ -99,9 +120,18 @@ void GuiRequestQueue::runQueued() {
     // A waiting caller may read what the writes before it changed, or open a box over it.
     if (request.completion && settle_) settle_();
     request.work();
-    if (request.completion) request.completion->finish();
+    const bool waited = request.completion != nullptr;
+    if (waited) request.completion->finish();
+    if (deadline != nullptr && (waited || ++sinceLook == kRequestsPerLook)) {
+      sinceLook = 0;
+      if (std::chrono::steady_clock::now() >= *deadline) {
+        done = false;
+        break;
+      }
+    }
   }
   if (settle_) settle_();
+  return done;
 }
 
 }  // namespace tessvar

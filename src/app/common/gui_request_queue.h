@@ -3,6 +3,7 @@
 // queue of requests that the GUI thread carries out in batches. Writes are queued without
 // waiting; only requests that need an answer wait. The platform supplies the wake-up.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -49,6 +50,15 @@ class GuiRequestQueue {
   // GUI thread.
   void runQueued();
 
+  // Runs queued requests in order as runQueued does, but gives the GUI thread back once
+  // `budget` has passed: the rest stay queued behind a new wake-up, so a long stream of
+  // requests never keeps the platform's events (input, paint, timers) waiting for long. The
+  // platform's wake-up and poll land here. GUI thread.
+  void runQueuedFor(std::chrono::milliseconds budget);
+
+  // What the platforms give runQueuedFor: a fraction of what a user notices.
+  static constexpr std::chrono::milliseconds kRunBudget{20};
+
   // Sets what runs after the last request of every run of the queue and before every request
   // that waits: where the GUI side shows at once what a batch of writes changed (one range of
   // rows, the last text of a label). Null for nothing. GUI thread.
@@ -73,6 +83,9 @@ class GuiRequestQueue {
   // Takes back a request the GUI thread has not taken yet; false when it has.
   bool withdraw(const std::shared_ptr<Completion>& completion);
   void wakeFailed();
+  // Runs queued requests until none is left, or, with a deadline, until it has passed; true
+  // when none is left.
+  bool runUntil(const std::chrono::steady_clock::time_point* deadline);
 
   GuiThreadCarrier carrier_;
   std::mutex mutex_;

@@ -75,6 +75,7 @@ bool RowStore::reorderFirst(std::span<const std::int32_t> order) {
     slotAt_[p] = moved;
     positionOf_[static_cast<std::size_t>(moved)] = static_cast<std::int32_t>(p);
   }
+  ++reorders_;
   return true;
 }
 

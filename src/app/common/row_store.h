@@ -40,6 +40,8 @@ class RowStore {
   void clear();
   // Counts the clears: a position taken before a clear means nothing after it.
   std::uint64_t clearCount() const { return clears_; }
+  // Counts the reorders: a position taken before one names another row after it.
+  std::uint64_t reorderCount() const { return reorders_; }
 
   // At and above this many rows a clear frees them on another thread.
   static constexpr std::int32_t kFreeApartFrom = 20000;
@@ -59,6 +61,7 @@ class RowStore {
   std::vector<std::int32_t> slotAt_;      // by position
   std::vector<std::int32_t> positionOf_;  // by slot
   std::uint64_t clears_ = 0;
+  std::uint64_t reorders_ = 0;
 };
 
 }  // namespace tessvar

@@ -54,11 +54,11 @@ ScanLauncher::ScanLauncher(GuiRequestQueue& queue, ScanPorts ports, ScanBoxRoad 
       boxRoad_(boxRoad),
       self_(std::make_shared<ScanLauncher*>(this)) {}
 
-void ScanLauncher::startScanJob(const TextList& paths) {
-  if (turns_.startOrWait(paths)) launch(paths);
+void ScanLauncher::startScanJob(TextList paths) {
+  if (turns_.startOrWait(paths)) launch(std::move(paths));
 }
 
-void ScanLauncher::launch(const TextList& paths) {
+void ScanLauncher::launch(TextList paths) {
   openProgress();
   setPolling(true);
   onScanStarted();
@@ -68,7 +68,9 @@ void ScanLauncher::launch(const TextList& paths) {
     if (const std::shared_ptr<ScanLauncher*> launcher = self.lock()) (*launcher)->scanThreadDone();
   };
   try {
-    std::thread(runScanThread, std::ref(queue_), ports_, boxRoad_, paths, std::move(done)).detach();
+    std::thread(runScanThread, std::ref(queue_), ports_, boxRoad_, std::move(paths),
+                std::move(done))
+        .detach();
   } catch (const std::system_error&) {
     closeProgress();
     showMessageBox(ports_.boxes, uiText(UiText::ScanThreadFailed), BoxIcon::Error,
@@ -83,8 +85,8 @@ void ScanLauncher::closeProgressRequested() {
 
 void ScanLauncher::scanThreadDone() {
   onScanFinished();
-  if (const std::optional<TextList> next = turns_.next()) {
-    launch(*next);
+  if (std::optional<TextList> next = turns_.next()) {
+    launch(std::move(*next));
     return;
   }
   setPolling(false);

@@ -51,8 +51,9 @@ class ScanLauncher {
   ScanLauncher& operator=(const ScanLauncher&) = delete;
 
   // Starts a scan of `paths`, or queues it behind the running one; a path may hold any byte.
-  // GUI thread.
-  void startScanJob(const TextList& paths);
+  // The list moves to the scan thread, so a drop of a million paths costs the GUI thread
+  // nothing. GUI thread.
+  void startScanJob(TextList paths);
   // A scan asked for the progress window to close: it closes unless another scan waits. GUI
   // thread.
   void closeProgressRequested();
@@ -77,7 +78,7 @@ class ScanLauncher {
   virtual void onAllScansFinished() {}
 
  private:
-  void launch(const TextList& paths);
+  void launch(TextList paths);
   void scanThreadDone();
 
   GuiRequestQueue& queue_;

@@ -9,6 +9,11 @@ void SettlingScanView::setTextViewText(const Text& text) {
   view_.setTextViewText(text);
 }
 
+void SettlingScanView::moveTextViewText(Text text) {
+  settle();
+  view_.moveTextViewText(std::move(text));
+}
+
 void SettlingScanView::rebuildTextView() {
   settle();
   view_.rebuildTextView();

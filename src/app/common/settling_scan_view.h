@@ -21,6 +21,7 @@ class SettlingScanView final : public ScanView {
   void setProgressLabel(const Text& text) override { label_ = text; }
   void setStatusText(const Text& text) override { status_ = text; }
   void setTextViewText(const Text& text) override;
+  void moveTextViewText(Text text) override;
   void rebuildTextView() override;
   void closeProgressWindow() override;
 

@@ -18,7 +18,11 @@ std::vector<MenuEntry> popupMenuEntries(bool withSha256) {
 void runWindowCommand(WindowCommand command, const CommandPorts& ports) {
   switch (command) {
     case WindowCommand::CopySelected:
-      copySelectedRows(ports.table, ports.clipboard, ports.boxes);
+      if (ports.copySelected) {
+        ports.copySelected();
+      } else {
+        copySelectedRows(ports.table, ports.clipboard, ports.boxes);
+      }
       break;
     case WindowCommand::CopyMd5:
       copyCurrentMd5(ports.table, ports.clipboard, ports.boxes);

@@ -87,6 +87,8 @@ struct CommandPorts {
   MessageBoxes& boxes;
   std::function<void()> openFile;
   std::function<void()> showAbout;
+  // Copies the selected rows; empty for copySelectedRows at once.
+  std::function<void()> copySelected = {};
 };
 
 // Carries out `command`; a value outside the enumeration does nothing. GUI thread.

@@ -21,7 +21,8 @@ GuiBridge::GuiBridge(QObject* parent)
               },
               [this] { return onGuiThread(); }}) {
   pollTimer_.setInterval(kPollIntervalMs);
-  connect(&pollTimer_, &QTimer::timeout, this, &GuiBridge::runQueued);
+  connect(&pollTimer_, &QTimer::timeout, this,
+          [this] { queue_.runQueuedFor(GuiRequestQueue::kRunBudget); });
 }
 
 GuiBridge::~GuiBridge() = default;
@@ -39,7 +40,7 @@ void GuiBridge::setPolling(bool on) {
 bool GuiBridge::event(QEvent* event) {
   if (event->type() != kWakeEvent) return QObject::event(event);
   queue_.wakeArrived();
-  runQueued();
+  queue_.runQueuedFor(GuiRequestQueue::kRunBudget);
   return true;
 }
 

@@ -94,6 +94,8 @@ MainWindow::MainWindow(GuiBridge& bridge, MessageBoxes& boxes, Clipboard& clipbo
     settlingView_->settle();
   });
   sorter_ = std::make_unique<ColumnSorter>(bridge.queue(), table_, table_, *sortMarker_);
+  copier_ = std::make_unique<SelectionCopier>(bridge.queue(), table_, table_, clipboard_, boxes_);
+  commandPorts_->copySelected = [this] { copier_->copySelected(); };
   paintThrottle_.watch(*this);
   paintThrottle_.watch(*progress_);
   connect(launcher_.get(), &ScanLauncher::scanStarted, &paintThrottle_,
@@ -215,7 +217,7 @@ void MainWindow::showCentred() {
   activateWindow();
 }
 
-void MainWindow::onPathsDropped(const TextList& paths) { launcher_->startScanJob(paths); }
+void MainWindow::onPathsDropped(TextList paths) { launcher_->startScanJob(std::move(paths)); }
 
 QString MainWindow::openDialogFolder() {
   const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);

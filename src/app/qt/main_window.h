@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "app/common/column_sorter.h"
+#include "app/common/selection_copier.h"
 #include "app/common/settling_scan_view.h"
 #include "app/common/window_commands.h"
 #include "app/common/window_layout.h"
@@ -50,7 +51,7 @@ class MainWindow final : public QWidget {
 
   // The handlers. GUI thread.
   // The paths of a drop, each whole (a name may hold any byte), queued as one scan. GUI thread.
-  void onPathsDropped(const TextList& paths);
+  void onPathsDropped(TextList paths);
   void onOpenFileButton();
   void onToolbarButton(int index);
   void onMainWindowResized(int clientWidth, int clientHeight);
@@ -79,6 +80,7 @@ class MainWindow final : public QWidget {
   QToolBar& toolbar() { return *toolbar_; }
   ColumnSorter& sorter() { return *sorter_; }
   const ScanOptions& options() const { return *options_; }
+  SelectionCopier& copier() { return *copier_; }
 
   // The initial size of the window's frame.
   static constexpr int kOuterWidth = layout::kMainOuter.width;
@@ -134,6 +136,7 @@ class MainWindow final : public QWidget {
   // What scans write to: their bar steps and texts held until the queue settles a batch.
   std::unique_ptr<SettlingScanView> settlingView_;
   std::unique_ptr<ColumnSorter> sorter_;
+  std::unique_ptr<SelectionCopier> copier_;
   std::unique_ptr<ScanLauncher> launcher_;
   PaintThrottle paintThrottle_;
 

@@ -9,6 +9,9 @@ namespace tessvar::qt {
 class QtClipboard final : public Clipboard {
  public:
   bool setText(const Text& text) override;
+  // Keeps `text` and converts it only when someone reads the clipboard, so a copy of a million
+  // rows is set at once and held once.
+  bool setSharedText(std::shared_ptr<const Text> text) override;
 };
 
 }  // namespace tessvar::qt

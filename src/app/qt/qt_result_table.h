@@ -45,6 +45,7 @@ class QtResultTable final : public ReservingResultTable, public SortableTable {
     return rows_.cell(row, column);
   }
   std::uint64_t clearCount() const override { return rows_.clearCount(); }
+  std::uint64_t reorderCount() const override { return rows_.reorderCount(); }
 
   // Tells the view of the rows and texts that batches carried since the last settle.
   void settle();

@@ -30,6 +30,8 @@ void WindowScanView::setStatusText(const Text& text) { statusBar_.setPartText(0,
 
 void WindowScanView::setTextViewText(const Text& text) { textView_.setTextLater(text); }
 
+void WindowScanView::moveTextViewText(Text text) { textView_.setTextLater(std::move(text)); }
+
 void WindowScanView::rebuildTextView() {
   // Built now, as the table stands; converted and laid out once someone looks.
   textView_.setTextLater(buildTextViewText(table_));

@@ -25,6 +25,7 @@ class WindowScanView final : public ScanView {
   void setProgressLabel(const Text& text) override;
   void setStatusText(const Text& text) override;
   void setTextViewText(const Text& text) override;
+  void moveTextViewText(Text text) override;
   void rebuildTextView() override;
   void closeProgressWindow() override;
 

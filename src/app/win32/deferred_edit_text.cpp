@@ -46,8 +46,8 @@ DeferredEditText::~DeferredEditText() {
   if (edit_ != nullptr) RemoveWindowSubclass(edit_, procedure, kSubclassId);
 }
 
-void DeferredEditText::setText(const Text& text) {
-  pending_ = text;
+void DeferredEditText::setText(Text text) {
+  pending_ = std::move(text);
   if ((GetWindowLongPtrA(edit_, GWL_STYLE) & WS_VISIBLE) != 0) putIntoBox();
 }
 

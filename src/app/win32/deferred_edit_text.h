@@ -23,7 +23,7 @@ class DeferredEditText {
   // The box shows `text` with the caret at its end: at once while the box is shown, otherwise
   // from the moment it is shown or anything reads or edits its text (WM_GETTEXT from any
   // process, EM_GETLINE, a copy). GUI thread.
-  void setText(const Text& text);
+  void setText(Text text);
   // Whether a text still waits for the box. GUI thread.
   bool pending() const { return pending_.has_value(); }
 

@@ -1,65 +1,61 @@
 #include "app/win32/list_view_table.h"
 
-#include <commctrl.h>
+#include <algorithm>
+#include <cstring>
+#include <utility>
 
 namespace tessvar::win32 {
 
-AppendedRow ListViewTable::appendKeyedRow() {
-  const RowKey key = reserveRow().key;
-  appendReservedRow(key);
-  const auto found = positions_.find(key);
-  if (found == positions_.end()) return {};
-  return {found->second, key};
+void ListViewTable::settle() {
+  const std::int32_t rows = rows_.rowCount();
+  if (rows != shownRows_) {
+    shownRows_ = rows;
+    // Rows are only added here: what is in sight stays where it is.
+    SendMessageA(list_, LVM_SETITEMCOUNT, static_cast<WPARAM>(rows),
+                 LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+  }
+  if (changedFirst_ < 0) return;
+  const std::int32_t first = std::exchange(changedFirst_, -1);
+  const std::int32_t last = std::min(std::exchange(changedLast_, -1), shownRows_ - 1);
+  if (first <= last) {
+    SendMessageA(list_, LVM_REDRAWITEMS, static_cast<WPARAM>(first), static_cast<LPARAM>(last));
+  }
 }
 
-void ListViewTable::appendReservedRow(RowKey key) {
-  LVITEMA item{};
-  item.mask = LVIF_TEXT;
-  item.iItem = rowCount();
-  item.pszText = const_cast<char*>("");
-  const auto index = static_cast<std::int32_t>(
-      SendMessageA(list_, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
-  if (index < 0) {
-    reservations_.lost();
-    return;
-  }
-  keys_.push_back(key);
-  positions_[key] = index;
+void ListViewTable::noteChanged(std::int32_t row) {
+  if (changedFirst_ < 0 || row < changedFirst_) changedFirst_ = row;
+  changedLast_ = std::max(changedLast_, row);
+}
+
+AppendedRow ListViewTable::appendKeyedRow() {
+  const RowKey key = reserveRow().key;
+  const std::int32_t row = rows_.append(key);
+  settle();
+  return {row, key};
+}
+
+void ListViewTable::appendReservedRow(RowKey key) { rows_.append(key); }
+
+void ListViewTable::setReservedCellText(RowKey key, std::int32_t column, Text text) {
+  const std::int32_t row = rows_.positionOf(key);
+  if (rows_.setCell(row, column, std::move(text))) noteChanged(row);
 }
 
 void ListViewTable::setCellText(std::int32_t row, std::int32_t column, const Text& text) {
-  if (row < 0 || row >= rowCount() || column < 0 || column >= kTableColumnCount) return;
-  LVITEMA item{};
-  item.iSubItem = column;
-  item.pszText = const_cast<char*>(text.c_str());
-  SendMessageA(list_, LVM_SETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  if (!rows_.setCell(row, column, text)) return;
+  noteChanged(row);
+  settle();
 }
 
 void ListViewTable::setKeyedCellText(RowKey key, std::int32_t column, const Text& text) {
-  const auto found = positions_.find(key);
-  if (found != positions_.end()) setCellText(found->second, column, text);
+  setCellText(rows_.positionOf(key), column, text);
 }
 
 Text ListViewTable::cellText(std::int32_t row, std::int32_t column) const {
-  if (row < 0 || row >= rowCount() || column < 0 || column >= kTableColumnCount) return Text();
-  // The control says only how much it copied: read again with twice the room while the text
-  // may have been cut.
-  std::vector<char> buffer(512);
-  for (;;) {
-    LVITEMA item{};
-    item.iSubItem = column;
-    item.pszText = buffer.data();
-    item.cchTextMax = static_cast<int>(buffer.size());
-    const auto length = static_cast<std::size_t>(SendMessageA(
-        list_, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item)));
-    if (length < buffer.size() - 1) return Text(buffer.data(), length);
-    buffer.resize(buffer.size() * 2);
-  }
+  return rows_.cell(row, column);
 }
 
-std::int32_t ListViewTable::rowCount() const {
-  return static_cast<std::int32_t>(SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0));
-}
+std::int32_t ListViewTable::rowCount() const { return rows_.rowCount(); }
 
 std::int32_t ListViewTable::nextSelected(std::int32_t after) const {
   return static_cast<std::int32_t>(
@@ -68,42 +64,61 @@ std::int32_t ListViewTable::nextSelected(std::int32_t after) const {
 
 std::vector<std::int32_t> ListViewTable::selectedRows() const {
   std::vector<std::int32_t> rows;
-  for (std::int32_t row = nextSelected(-1); row >= 0; row = nextSelected(row)) rows.push_back(row);
+  for (std::int32_t row = nextSelected(-1); row >= 0 && row < rowCount(); row = nextSelected(row))
+    rows.push_back(row);
   return rows;
 }
 
-std::int32_t ListViewTable::currentRow() const { return nextSelected(-1); }
+std::int32_t ListViewTable::currentRow() const {
+  const std::int32_t row = nextSelected(-1);
+  return row < rowCount() ? row : -1;
+}
 
 void ListViewTable::clearRows() {
-  reservations_.cleared(rowCount());
+  // Rows reserved and not yet appended keep their place in the count: they land after this.
+  reservations_.cleared(rows_.rowCount());
+  rows_.clear();
+  changedFirst_ = changedLast_ = -1;
+  shownRows_ = 0;
+  // Also drops the selection and the focus.
   SendMessageA(list_, LVM_DELETEALLITEMS, 0, 0);
-  keys_.clear();
-  positions_.clear();
+  SendMessageA(list_, LVM_SETITEMCOUNT, 0, 0);
 }
 
 void ListViewTable::reorderRows(std::span<const std::int32_t> order) {
-  const std::int32_t count = rowCount();
-  if (static_cast<std::int32_t>(order.size()) != count) return;
-  std::vector<ResultRow> rows(static_cast<std::size_t>(count));
-  for (std::int32_t row = 0; row < count; ++row) {
-    for (std::int32_t column = 0; column < kTableColumnCount; ++column)
-      rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = cellText(row, column);
-  }
-  // One repaint for the whole change.
-  SendMessageA(list_, WM_SETREDRAW, FALSE, 0);
-  std::vector<RowKey> keys(keys_.size());
-  for (std::int32_t position = 0; position < count; ++position) {
-    const auto from = static_cast<std::size_t>(order[static_cast<std::size_t>(position)]);
-    for (std::int32_t column = 0; column < kTableColumnCount; ++column)
-      setCellText(position, column, rows[from][static_cast<std::size_t>(column)]);
-    if (from < keys_.size()) {
-      keys[static_cast<std::size_t>(position)] = keys_[from];
-      positions_[keys_[from]] = position;
-    }
-  }
-  keys_ = std::move(keys);
-  SendMessageA(list_, WM_SETREDRAW, TRUE, 0);
+  if (static_cast<std::int32_t>(order.size()) != rows_.rowCount()) return;
+  if (!rows_.reorderFirst(order)) return;
+  // Texts changed places, row positions did not: the selection stays where it is.
+  settle();
   InvalidateRect(list_, nullptr, TRUE);
+}
+
+bool ListViewTable::answerDisplayInfo(const NMHDR& header) const {
+  if (header.code == LVN_GETDISPINFOA) {
+    auto& item = const_cast<NMLVDISPINFOA&>(reinterpret_cast<const NMLVDISPINFOA&>(header)).item;
+    if ((item.mask & LVIF_TEXT) == 0 || item.pszText == nullptr || item.cchTextMax <= 0) {
+      return true;
+    }
+    const Text& text = rows_.cell(item.iItem, item.iSubItem);
+    const std::size_t length = std::min(text.size(), static_cast<std::size_t>(item.cchTextMax) - 1);
+    std::memcpy(item.pszText, text.data(), length);
+    item.pszText[length] = '\0';
+    return true;
+  }
+  if (header.code == LVN_GETDISPINFOW) {
+    // A control that speaks UTF-16 gets the text converted from the ANSI code page.
+    auto& item = const_cast<NMLVDISPINFOW&>(reinterpret_cast<const NMLVDISPINFOW&>(header)).item;
+    if ((item.mask & LVIF_TEXT) == 0 || item.pszText == nullptr || item.cchTextMax <= 0) {
+      return true;
+    }
+    const Text& text = rows_.cell(item.iItem, item.iSubItem);
+    int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                                     item.pszText, item.cchTextMax - 1);
+    if (length <= 0 && !text.empty()) length = 0;
+    item.pszText[length] = L'\0';
+    return true;
+  }
+  return false;
 }
 
 }  // namespace tessvar::win32

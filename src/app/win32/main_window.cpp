@@ -205,7 +205,11 @@ void MainWindow::createControls() {
                                                [this] { launcher_->closeProgressRequested(); });
   settlingView_ = std::make_unique<SettlingScanView>(*scanView_);
   // Of the bar steps and texts that one run of the queue carries, only the last are drawn.
-  uiThreadQueue().setSettle([this] { settlingView_->settle(); });
+  // The rows and texts of that run reach the list as one count and one changed range.
+  uiThreadQueue().setSettle([this] {
+    table_->settle();
+    settlingView_->settle();
+  });
   launcher_ = std::make_unique<ScanLauncher>(
       ScanPorts{*table_, *settlingView_, *options_, boxes_,
                 [status](const Text& text) {
@@ -227,9 +231,11 @@ void MainWindow::createControls() {
 }
 
 void MainWindow::createResultList() {
+  // A virtual list: the table serves the texts it draws, so its length costs the control
+  // nothing.
   const HWND list =
-      createChild({WC_LISTVIEWA, Text(), WS_VISIBLE | WS_TABSTOP | LVS_REPORT, WS_EX_STATICEDGE,
-                   inClientArea(layout::kResultListOnPage), kResultListId});
+      createChild({WC_LISTVIEWA, Text(), WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA,
+                   WS_EX_STATICEDGE, inClientArea(layout::kResultListOnPage), kResultListId});
   const LPARAM extended = LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_FLATSB;
   SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, static_cast<WPARAM>(extended), extended);
   SendMessageA(list, LVM_SETTEXTCOLOR, 0, RGB(0, 0, 0));
@@ -369,6 +375,7 @@ LRESULT MainWindow::onNotify(const NMHDR& header) {
   }
   if (keepsSha256ColumnClosed(header)) return TRUE;
   if (header.idFrom == static_cast<UINT_PTR>(kResultListId)) {
+    if (table_ && table_->answerDisplayInfo(header)) return 0;
     switch (header.code) {
       case LVN_COLUMNCLICK:
         onResultHeaderClick(reinterpret_cast<const NMLISTVIEW&>(header).iSubItem);

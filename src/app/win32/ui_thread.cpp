@@ -50,7 +50,7 @@ bool runCarriedWork(UINT message, WPARAM wParam, LPARAM) {
   } else if (message != WM_TIMER || wParam != kQueuePollTimer) {
     return false;
   }
-  uiThreadQueue().runQueued();
+  uiThreadQueue().runQueuedFor(GuiRequestQueue::kRunBudget);
   return true;
 }
 

@@ -19,6 +19,8 @@ void WindowScanView::setStatusText(const Text& text) {
 
 void WindowScanView::setTextViewText(const Text& text) { textView_.setText(text); }
 
+void WindowScanView::moveTextViewText(Text text) { textView_.setText(std::move(text)); }
+
 void WindowScanView::rebuildTextView() { tessvar::rebuildTextView(table_, *this); }
 
 void WindowScanView::closeProgressWindow() {

@@ -46,6 +46,7 @@ class StoreTable final : public ResultTable, public SortableTable {
     return rows_.cell(row, column);
   }
   std::uint64_t clearCount() const override { return rows_.clearCount(); }
+  std::uint64_t reorderCount() const override { return rows_.reorderCount(); }
 
  private:
   RowStore rows_;

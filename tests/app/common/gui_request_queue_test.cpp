@@ -191,6 +191,49 @@ TEST(GuiRequestQueueTest, ACallOnTheGuiThreadRunsAtOnceAfterWhatIsQueued) {
   EXPECT_EQ(order, (std::vector<int>{1, 2}));
 }
 
+TEST(GuiRequestQueueTest, ARunWithABudgetGivesTheThreadBackAndLeavesTheRestBehindAWakeUp) {
+  int wakes = 0;
+  bool refuse = false;
+  GuiRequestQueue queue({[&] {
+                           if (refuse) return false;
+                           ++wakes;
+                           return true;
+                         },
+                         [] { return true; }});
+  std::vector<int> order;
+  int settles = 0;
+  queue.setSettle([&] { ++settles; });
+  for (int i = 0; i < 100; ++i) queue.post([&order, i] { order.push_back(i); });
+
+  // A spent budget: a few requests run, the view is settled, and a wake-up stands for the
+  // rest.
+  queue.runQueuedFor(std::chrono::milliseconds(0));
+  const std::size_t firstRun = order.size();
+  EXPECT_GT(firstRun, 0u);
+  EXPECT_LT(firstRun, 100u);
+  EXPECT_EQ(wakes, 1);
+  EXPECT_EQ(settles, 1);
+  // While that wake-up is on its way, a further short run sends no other.
+  queue.runQueuedFor(std::chrono::milliseconds(0));
+  EXPECT_GT(order.size(), firstRun);
+  EXPECT_EQ(wakes, 1);
+
+  // The wake-up arrives, but no further one can go out: the rest runs at once.
+  queue.wakeArrived();
+  refuse = true;
+  queue.runQueuedFor(std::chrono::milliseconds(0));
+  std::vector<int> expected(100);
+  for (int i = 0; i < 100; ++i) expected[static_cast<std::size_t>(i)] = i;
+  EXPECT_EQ(order, expected);
+
+  // A budget that is not spent runs everything and asks for nothing.
+  refuse = false;
+  for (int i = 0; i < 5; ++i) queue.post([&order, i] { order.push_back(100 + i); });
+  queue.runQueuedFor(std::chrono::hours(1));
+  EXPECT_EQ(order.size(), 105u);
+  EXPECT_EQ(wakes, 1);
+}
+
 TEST(BridgedResultTableTest, RowsAddedWithoutWaitingGetTheIndicesTheyLandAtEvenAcrossAClear) {
   // The table outlives the GUI thread, which may still flush a request queued last.
   testing::ReservingMemoryTable guiTable;

@@ -7,6 +7,7 @@
 //                                                   stall and the peak memory of each step
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -144,11 +145,16 @@ class Heartbeat {
   // Forgets the gaps so far.
   void restart() {
     longestMs_ = 0;
+    longestBusyMs_ = 0;
+    cpuAtLastBeat_ = threadCpuMs();
     clock_.start();
     sinceStart_.start();
     stalls_.clear();
   }
-  // Where in the step each stall of over 100 ms ended, and how long it was.
+  // The GUI thread's own processor time in the longest gap: near the gap, the thread was
+  // busy; far below it, the thread waited for a processor the machine's other work held.
+  double longestBusyMs() const { return longestBusyMs_; }
+  // Where in the step each stall of over 100 ms ended, and how long it was (and busy).
   QString stalls() const { return stalls_; }
   double longestMs() {
     beat();
@@ -158,18 +164,31 @@ class Heartbeat {
  private:
   void beat() {
     const double gap = static_cast<double>(clock_.nsecsElapsed()) / 1e6;
-    longestMs_ = std::max(longestMs_, gap);
+    const double cpu = threadCpuMs();
+    const double busy = cpu - cpuAtLastBeat_;
+    cpuAtLastBeat_ = cpu;
+    if (gap > longestMs_) {
+      longestMs_ = gap;
+      longestBusyMs_ = busy;
+    }
     if (gap > 100) {
-      stalls_ += QString::asprintf(" %.1fs:%.0fms",
-                                   static_cast<double>(sinceStart_.elapsed()) / 1000.0, gap);
+      stalls_ += QString::asprintf(" %.1fs:%.0fms(busy %.0f)",
+                                   static_cast<double>(sinceStart_.elapsed()) / 1000.0, gap, busy);
     }
     clock_.restart();
+  }
+  static double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
   }
   QTimer timer_;
   QElapsedTimer clock_;
   QElapsedTimer sinceStart_;
   QString stalls_;
   double longestMs_ = 0;
+  double longestBusyMs_ = 0;
+  double cpuAtLastBeat_ = 0;
 };
 
 // Peak resident memory of the process so far, in MiB.
@@ -187,27 +206,27 @@ void spinUntil(const std::function<bool()>& done) {
 // One step of the heartbeat run, with its time, the longest stall and the peak memory.
 void report(const char* step, const QElapsedTimer& timer, Heartbeat& heart) {
   const double longest = heart.longestMs();
-  std::printf("%-8s %8.3f s   longest GUI stall %7.1f ms   peak RSS %7.1f MiB  %s\n", step,
-              secondsOf(timer), longest, peakRssMiB(), heart.stalls().toLocal8Bit().constData());
+  std::printf("%-8s %8.3f s   longest GUI stall %7.1f ms (busy %5.1f)   peak RSS %7.1f MiB  %s\n",
+              step, secondsOf(timer), longest, heart.longestBusyMs(), peakRssMiB(),
+              heart.stalls().toLocal8Bit().constData());
   std::fflush(stdout);
 }
 
 void heartbeatRun(MainWindow& window, const std::string& folder) {
-  const std::vector<Text> files = filesUnder(folder);
-  std::printf("%zu files\n", files.size());
+  std::vector<Text> files = filesUnder(folder);
+  const auto fileCount = static_cast<std::int32_t>(files.size());
+  std::printf("%d files\n", fileCount);
   Heartbeat heart;
   QElapsedTimer timer;
 
   timer.start();
   heart.restart();
   // The drop hands the paths over as a list, as a drop of many files does.
-  window.onPathsDropped(TextList(files));
+  window.onPathsDropped(TextList(std::move(files)));
   spinUntil([&] { return window.launcher().idle(); });
   window.table().settle();
   report("scan", timer, heart);
-  if (window.table().rowCount() != static_cast<std::int32_t>(files.size())) {
-    fail("not every file became a row");
-  }
+  if (window.table().rowCount() != fileCount) fail("not every file became a row");
 
   for (const int column : {0, 3}) {
     timer.restart();
@@ -232,6 +251,7 @@ void heartbeatRun(MainWindow& window, const std::string& folder) {
   timer.restart();
   heart.restart();
   window.runCommand(WindowCommand::CopySelected);
+  spinUntil([&] { return window.copier().idle(); });
   QCoreApplication::processEvents();
   report("copy", timer, heart);
 
