@@ -69,7 +69,7 @@ TEST(ScanJobTest, Sha256PassFollowsTheSha1PassLikeIt) {
   RecordingHost recorder;
   recorder.sha256 = true;
   ScanHost host = recorder.host();
-  EXPECT_TRUE(runScanJobOn(path, host).completed);
+  EXPECT_TRUE(runScanJobOnPaths(splitText(path, kLineEnd), host).completed);
   const V tail = {
       "label " + kSha1Label + path,
       "status " + kSha1Label + path,
@@ -96,7 +96,7 @@ TEST(ScanJobTest, Sha256AloneShowsTheMd5LabelThenItsOwnAndFollowsTheCase) {
   recorder.md5 = recorder.sha1 = false;
   recorder.sha256 = recorder.lowercase = true;
   ScanHost host = recorder.host();
-  runScanJobOn(list({empty, abc}), host);
+  runScanJobOnPaths(splitText(list({empty, abc}), kLineEnd), host);
   EXPECT_EQ(recorder.eventsStartingWith("status"),
             (V{"status " + kMd5Label + empty, "status " + kSha256Label + empty,
                "status " + kMd5Label + abc, "status " + kSha256Label + abc,
