@@ -1,6 +1,7 @@
 #include "scan/hash_ahead.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <new>
 #include <system_error>
@@ -120,13 +121,18 @@ struct HashAhead::Worker {
       : hasher(chunkSize, mayUseSecondThread),
         smallFiles(useRings ? BatchReading::fastest : BatchReading::plainCalls),
         // A pool of one thread is the only one that may look ahead of its own run.
-        lookAhead(paths, !mayUseSecondThread, useRings) {}
+        lookAhead(paths, !mayUseSecondThread, useRings) {
+    unpublished.reserve(2 * kSmallFileRun + 2);
+  }
   FileHasher hasher;
   SmallFileHasher smallFiles;
   FactsLookAhead lookAhead;
   std::vector<std::int32_t> run;
   std::vector<Text> runPaths;
   std::vector<FileFacts> runFacts;
+  // The paths this thread claimed in its current step, so that none is left without a result
+  // when memory runs out half-way (reserved ahead: recording one must not need memory).
+  std::vector<std::int32_t> unpublished;
 };
 
 HashAhead::HashAhead(const TextList& paths, std::int32_t workers,
@@ -196,8 +202,9 @@ bool HashAhead::claim(std::int32_t& i, bool wait) {
     --workersWaiting_;
   }
   if (cancelled_ || !available(1)) return false;
+  // Told to the policy first: when that fails for want of memory, nothing is claimed.
+  policy_->expect(nextToClaim_);
   i = nextToClaim_++;
-  policy_->expect(i);
   Slot& slot = slotOf(i);
   slot.index = i;
   slot.stage = Stage::Waiting;
@@ -273,7 +280,14 @@ FileFacts HashAhead::checkedAgainstListing(std::int32_t i, FileFacts facts) cons
 void HashAhead::work(std::size_t chunkSize, bool mayUseSecondThread) {
   try {
     Worker worker(paths_, chunkSize, mayUseSecondThread, useRings_);
-    while (step(worker, true)) {
+    for (;;) {
+      try {
+        if (!step(worker, true)) break;
+      } catch (const std::bad_alloc&) {
+        // Memory ran out outside the roads that expect it: the paths this step claimed get
+        // their result all the same, or the scan would wait for them for ever.
+        failUnpublished(worker);
+      }
     }
   } catch (const std::bad_alloc&) {
     // Without its tools this thread takes no path; the others, or the scan's thread, go on.
@@ -284,6 +298,38 @@ void HashAhead::work(std::size_t chunkSize, bool mayUseSecondThread) {
     last = --liveWorkers_ == 0;
   }
   if (last) scanWake_.notify_all();
+}
+
+void HashAhead::failUnpublished(Worker& worker) {
+  const DigestsWanted wanted{md5Wanted_.load(), sha1Wanted_.load(), sha256Wanted_.load()};
+  for (const std::int32_t i : worker.unpublished) {
+    Stage stage;
+    {
+      std::lock_guard lock(mutex_);
+      stage = slotOf(i).stage;
+    }
+    if (stage == Stage::Done) continue;
+    policy_->settle(i);
+    try {
+      if (stage == Stage::Waiting) {
+        publishFacts(i, checkedAgainstListing(i, queryFileFacts(paths_.item(i))), wanted);
+      }
+      FileHash hashed = outOfMemory(wanted);
+      publishHashes(std::span(&i, 1), std::span(&hashed, 1));
+    } catch (const std::bad_alloc&) {
+      // Not even that: the path is told as one whose lookup failed for want of memory.
+      std::lock_guard lock(mutex_);
+      Slot& slot = slotOf(i);
+      if (slot.stage == Stage::Waiting) {
+        slot.result.facts.attributes = -1;
+        slot.result.facts.lookupError = ENOMEM;
+        slot.result.scanned = false;
+      }
+      slot.stage = Stage::Done;
+    }
+  }
+  worker.unpublished.clear();
+  scanWake_.notify_all();
 }
 
 bool HashAhead::step(Worker& worker, bool wait) {
@@ -297,6 +343,7 @@ bool HashAhead::step(Worker& worker, bool wait) {
   worker.run.clear();
   worker.runPaths.clear();
   worker.runFacts.clear();
+  worker.unpublished.clear();
   ReadingPolicy::Device device;
   ReadingPolicy::Turn turn;
   std::int32_t alone = 0;
@@ -304,6 +351,7 @@ bool HashAhead::step(Worker& worker, bool wait) {
   std::int32_t i = 0;
   while (worker.run.size() < (worker.run.empty() ? kSmallFileRun : device.plan.runFiles) &&
          claim(i, wait && worker.run.empty())) {
+    worker.unpublished.push_back(i);
     PathResult result =
         publishFacts(i, checkedAgainstListing(i, worker.lookAhead.factsOf(i)), wanted);
     const bool small = result.facts.size <= kSmallFileSize;

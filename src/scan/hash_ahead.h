@@ -79,6 +79,9 @@ class HashAhead {
   // `wait`: whether to wait for room. A hashing thread, or the scan's thread when no hashing
   // thread is left.
   bool step(Worker& worker, bool wait);
+  // Gives every path the current step of `worker` claimed and left without a result the
+  // out-of-memory result. A hashing thread, after memory ran out outside the expected roads.
+  void failUnpublished(Worker& worker);
   // Hashes the next run on the scan's thread, when no hashing thread is left; false when there
   // was nothing to take. The scan's thread, without the lock.
   bool stepHere();

@@ -86,7 +86,7 @@ TEST_F(ScanThroughWindowTest, CheckBoxesChooseDigestsAndTheirCase) {
 
   checkBox(qt::names::kCheckSha256)->setChecked(true);
   checkBox(qt::names::kCheckLowercase)->setChecked(false);
-  scanAndWait(paths[0]);
+  scanAndWait(TextList({paths[0]}));
   ASSERT_EQ(window->table().rowCount(), 3);
   EXPECT_EQ(shownCell(2, 2), upper(sha1Hex(contents[0])));
   EXPECT_EQ(shownCell(2, 7), upper(sha256Hex(contents[0])));

@@ -172,11 +172,13 @@ if ! cat tree/a.txt >/dev/null 2>&1; then
   [ "$(grep -c 'a.txt: Permission denied' err.txt)" -eq 200 ] || fail "one file listed 200 times"
 fi
 chmod 644 tree/a.txt
-# Under a memory limit ffp says so and ends with status 1, never an abort. (A sanitized build
-# reserves more address space than any such limit leaves.)
+# Under a memory limit ffp says so and ends with status 1, never an abort and never a wait for
+# a path whose reading thread ran out of memory (the limits between 25 and 40 MB hit the threads
+# half-way through a step). (A sanitized build reserves more address space than any such limit
+# leaves.)
 sanitized=$(ldd "$ffp" 2>/dev/null | grep -cE 'lib(a|t|ub)san' || true)
-[ "$sanitized" -eq 0 ] && for limit in 20000 40000 80000; do
-  (ulimit -v "$limit"; exec "$ffp" -r tree >/dev/null 2>err.txt)
+[ "$sanitized" -eq 0 ] && for limit in 20000 25000 30000 35000 40000 80000 25000 30000 35000; do
+  (ulimit -v "$limit"; exec timeout 60 "$ffp" -r tree >/dev/null 2>err.txt)
   status=$?
   [ "$status" -eq 0 ] || [ "$status" -eq 1 ] || fail "ulimit -v $limit: status $status ($(cat err.txt))"
 done
