@@ -210,18 +210,19 @@ class CheckLineParser {
   }
 
   void readLine(std::string_view line, std::int32_t number) {
-    if (isBlank(line) || isSeparatorLine(line) || line.starts_with('#')) {
-      flushBlock();
-      inCsv_ = false;
-      return;
-    }
     if (const std::size_t fields = csvHeaderFields(line)) {
       flushBlock();
       inCsv_ = true;
       csvFields_ = fields;
       return;
     }
-    if (inCsv_ && readCsvRecord(line, number)) return;
+    // Under a CSV header a record comes before a comment: a file's name may begin with "#".
+    if (inCsv_ && !isBlank(line) && readCsvRecord(line, number)) return;
+    if (isBlank(line) || isSeparatorLine(line) || line.starts_with('#')) {
+      flushBlock();
+      inCsv_ = false;
+      return;
+    }
     for (const Labels& labels : allLabels()) {
       if (readLabelledLine(line, number, labels)) return;
     }

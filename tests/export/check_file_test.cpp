@@ -190,6 +190,12 @@ std::vector<ParseCase> parseCases() {
         {3, CheckLayout::CsvRecord, "x, \"y\"", "/d/x, \"y\"", "", sha1},
         {6, S, "after-csv", "", md5, ""}},
        {4}},
+      {"a CSV record whose name begins with # is a record, not a comment",
+       "文件名,MD5,SHA1,文件大小,修改时间,版本号,路径\r\n#a.txt," + md5 + ",,3,t,,/d/#a.txt\r\nb," +
+           md5 + ",,3,t,,/d/b\r\n",
+       {{2, CheckLayout::CsvRecord, "#a.txt", "/d/#a.txt", md5, ""},
+        {3, CheckLayout::CsvRecord, "b", "/d/b", md5, ""}},
+       {}},
       {"after CSV records, every other layout is still read",
        "文件名,MD5,SHA1,文件大小,修改时间,版本号,路径\r\na.txt," + md5 + ",,3,t,,/d/a.txt\r\n" +
            md5 + "  sum.txt\r\nMD5 (tag.txt) = " + md5 + "\r\n{\"name\":\"j\",\"md5\":\"" + md5 +
