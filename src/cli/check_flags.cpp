@@ -6,8 +6,8 @@ void addCheckFlags(CLI::App& app, CheckRequest& request) {
   CheckOptions& o = request.options;
   CLI::Option* check = app.add_flag(
       "-c,--check", request.check,
-      "Verify the files that each PATH lists (md5sum/sha1sum lines, BSD tags, or ffp's own "
-      "layouts and log files); - reads the list from standard input");
+      "Verify the files that each PATH lists (md5sum/sha1sum/sha256sum lines, BSD and OpenSSL "
+      "tags, or ffp's own layouts and log files); - reads the list from standard input");
   CLI::Option* const flags[] = {
       app.add_flag("--quiet", o.quiet, "With --check: no line for a file that matched"),
       app.add_flag("--status", o.status, "With --check: print nothing; the exit status tells"),
