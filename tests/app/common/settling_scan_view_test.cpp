@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,13 +55,18 @@ TEST(SettlingScanViewTest, TheQueueSettlesAfterABatchAndBeforeARequestThatWaits)
   SettlingScanView view(windows);
   queue.setSettle([&] { view.settle(); });
   std::vector<std::string> seenByCall;
+  // The GUI thread starts only once both writes wait, so that they make one batch however the
+  // threads are scheduled.
+  std::atomic<bool> bothPosted{false};
   std::thread worker([&] {
     queue.post([&] { view.setStatusText("one"); });
     queue.post([&] { view.setStatusText("two"); });
+    bothPosted = true;
     // What a waiting caller reads must already be on the windows.
     queue.call([&] { seenByCall = windows.calls; });
     queue.post([&] { view.setStatusText("three"); });
   });
+  while (!bothPosted) std::this_thread::yield();
   while (seenByCall.empty()) {
     queue.runQueued();
     std::this_thread::yield();
