@@ -87,42 +87,36 @@ class ScanRun {
     }
     sha1Wanted_ = host_.options.sha1Wanted();
     ahead_.setWanted({md5Wanted_, sha1Wanted_, sha256Wanted_});
-    if (sha1Wanted_) {
-      showActivity(uiText(UiText::ScanningSha1) + path);
-      const PathResult& result = resultWith(i, path, facts, {false, true});
-      showSha1Progress(result.hashed);
-      if (result.hashed.sha1.empty()) {
-        noteFailure(result.hashed);
-        if (!reported) {
-          reported = fileFailed(
-              path, result.hashed.opened ? result.hashed.failure : result.hashed.openError);
-        }
-      } else {
-        record_.digest(DigestKind::sha1) =
-            DigestBytes::fromHex(DigestKind::sha1, result.hashed.sha1);
-      }
-      host_.records.digestPassEnded(record_, DigestKind::sha1);
-    }
+    if (sha1Wanted_) digestPass(i, path, facts, DigestKind::sha1, UiText::ScanningSha1, reported);
     sha256Wanted_ = host_.options.sha256Wanted();
     ahead_.setWanted({md5Wanted_, sha1Wanted_, sha256Wanted_});
     if (sha256Wanted_) {
-      showActivity(uiText(UiText::ScanningSha256) + path);
-      const PathResult& result = resultWith(i, path, facts, {false, false, true});
-      showSha1Progress(result.hashed);
-      if (result.hashed.sha256.empty()) {
-        noteFailure(result.hashed);
-        if (!reported) {
-          fileFailed(path, result.hashed.opened ? result.hashed.failure : result.hashed.openError);
-        }
-      } else {
-        record_.digest(DigestKind::sha256) =
-            DigestBytes::fromHex(DigestKind::sha256, result.hashed.sha256);
-      }
-      host_.records.digestPassEnded(record_, DigestKind::sha256);
+      digestPass(i, path, facts, DigestKind::sha256, UiText::ScanningSha256, reported);
     }
     ++summary_.filesDone;
     host_.records.fileDone(record_);
     return true;
+  }
+
+  // A pass after the MD5 one, SHA-1's or SHA-256's: its label, the per-file bar as the provider
+  // moves it, then the digest or the failure, told once per file.
+  void digestPass(std::int32_t i, const Text& path, const FileFacts& facts, DigestKind kind,
+                  UiText label, bool& reported) {
+    showActivity(uiText(label) + path);
+    const bool sha1 = kind == DigestKind::sha1;
+    const PathResult& result = resultWith(i, path, facts, {false, sha1, !sha1});
+    showSha1Progress(result.hashed);
+    const Text& hex = sha1 ? result.hashed.sha1 : result.hashed.sha256;
+    if (hex.empty()) {
+      noteFailure(result.hashed);
+      if (!reported) {
+        reported = fileFailed(
+            path, result.hashed.opened ? result.hashed.failure : result.hashed.openError);
+      }
+    } else {
+      record_.digest(kind) = DigestBytes::fromHex(kind, hex);
+    }
+    host_.records.digestPassEnded(record_, kind);
   }
 
   // The result of path `i` with at least `needed` computed: what the pool read ahead, or, when
