@@ -6,7 +6,7 @@
 #       `rhash --md5 --sha1 --sha256`, and SHA-256 alone against sha256sum;
 #   (c) MD5 and SHA-1 with the SHA-256 box off against a baseline ffp (an earlier build, run with
 #       its defaults: TESSVAR_BASELINE_FFP=path/to/ffp; left out without it) on (a) and (b).
-# Until ffp can ask for SHA-256 the engine runs through bench/engine_scan.cpp. Data as in
+# ffp does the work, with its output thrown away as the other tools' is. Data as in
 # bench/scan_speed.sh ($TESSVAR_BENCH_DIR, default /tmp/tessvar-bench).
 # Usage: bench/engine_sha256_speed.sh [a|b|c|all]
 set -euo pipefail
@@ -23,8 +23,7 @@ done
 
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTESSVAR_TESTS=OFF \
   -DTESSVAR_BENCH=ON >/dev/null
-cmake --build build/release -j"$(nproc)" --target engine_scan ffp >/dev/null
-engine="$PWD/build/release/bench/engine_scan"
+cmake --build build/release -j"$(nproc)" --target ffp >/dev/null
 ffp="$PWD/build/release/src/cli/ffp"
 baseline="${TESSVAR_BASELINE_FFP:-}"
 
@@ -50,7 +49,6 @@ for folder in range(100):
 open(os.path.join(root, ".complete"), "w").close()
 PY
 fi
-printf '%s\n' "$big" >"$data/big.list"
 find "$small" -type f -name '*.bin' | sort >"$data/small.list"
 cat "$big" >/dev/null
 cat "$small"/*/* >/dev/null
@@ -61,14 +59,14 @@ ratio() { jq -r --argjson a "$2" --argjson b "$3" \
 
 if wants a; then
   hyperfine -N -w 2 -r 10 --output=null --export-json "$data/sha256_a.json" \
-    "$engine --md5 --sha1 --sha256 $data/big.list" "openssl dgst -md5 $big"
+    "$ffp --sha256 $big" "openssl dgst -md5 $big"
   echo "(a) 1 GiB, all three / openssl md5: $(ratio "$data/sha256_a.json" 0 1) (target <= 1.05)"
 fi
 if wants b; then
   hyperfine -w 1 -r 10 --output=null --export-json "$data/sha256_b.json" \
-    "$engine --md5 --sha1 --sha256 $data/small.list" \
+    "$ffp --sha256 -r $small" \
     "rhash -r --md5 --sha1 --sha256 $small" \
-    "$engine --sha256 $data/small.list" \
+    "$ffp --no-md5 --no-sha1 --sha256 --format sha256sum -r $small" \
     "xargs -a $data/small.list -d '\\n' sha256sum"
   echo "(b) 20,000 files, rhash / all three: $(ratio "$data/sha256_b.json" 1 0) (target >= 3.0)"
   echo "(b) 20,000 files, sha256sum / SHA-256 alone: $(ratio "$data/sha256_b.json" 3 2) (target >= 4.0)"
