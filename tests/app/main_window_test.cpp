@@ -121,7 +121,7 @@ TEST_F(MainWindowControlsTest, ResultListHasTheSevenColumnsAndItsSettings) {
                             UiText::ColumnSize, UiText::ColumnModified, UiText::ColumnVersion,
                             UiText::ColumnPath};
   const int widths[] = {120, 210, 260, 80, 125, 80, 180};
-  // The SHA256 column stands after the seven, hidden while its box is off.
+  // The SHA256 column's logical place is after the seven; it is hidden while its box is off.
   ASSERT_EQ(list.model()->columnCount(), 8);
   for (int column = 0; column < 7; ++column) {
     EXPECT_EQ(list.model()->headerData(column, Qt::Horizontal).toString(),
@@ -188,7 +188,8 @@ TEST_F(MainWindowControlsTest, Sha256BoxShowsItsColumnAndMenuItemOnlyWhileChecke
   EXPECT_FALSE(list.isColumnHidden(7));
   EXPECT_EQ(list.model()->headerData(7, Qt::Horizontal).toString(),
             uiQString(UiText::ColumnSha256));
-  EXPECT_EQ(list.horizontalHeader()->visualIndex(7), 7) << "after the seven";
+  EXPECT_EQ(list.horizontalHeader()->visualIndex(7), 3) << "shown right after SHA1";
+  EXPECT_EQ(list.horizontalHeader()->logicalIndex(4), columnIndex(ResultColumn::Size));
   QStyleOptionViewItem option;
   option.initFrom(&list);
   const int margins =

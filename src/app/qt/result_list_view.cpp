@@ -79,6 +79,10 @@ ResultListView::ResultListView(ResultModel& model, QWidget* parent) : QTableView
   for (const QChar digit : QStringLiteral("0123456789abcdefABCDEF"))
     widestDigit = std::max(widestDigit, fontMetrics().horizontalAdvance(digit));
   setColumnWidth(columnIndex(ResultColumn::Sha256), layout::sha256ColumnWidth(widestDigit));
+  // Shown beside the other digests, while its logical place after the seven keeps every
+  // layout and sort of those as it was.
+  header->moveSection(header->visualIndex(columnIndex(ResultColumn::Sha256)),
+                      columnIndex(ResultColumn::Sha1) + 1);
   showSha256Column(false);
   connect(header, &QHeaderView::sectionClicked, this, &ResultListView::headerClicked);
 
