@@ -27,6 +27,14 @@ struct ScanPorts {
   std::function<void(const Text&)> showScanProgress = {};
 };
 
+// Steps a caller runs around one scan of its own, each on the GUI thread: `started` just before
+// the scan's thread starts (after the scans queued before it have ended), `finished` once every
+// request of that scan has been carried out. Either may be empty.
+struct ScanHooks {
+  std::function<void()> started;
+  std::function<void()> finished;
+};
+
 // How a scan thread shows its message boxes.
 enum class ScanBoxRoad {
   // The boxes work on the GUI thread only: carried there, and not task-modal, so the windows
@@ -53,7 +61,7 @@ class ScanLauncher {
   // Starts a scan of `paths`, or queues it behind the running one; a path may hold any byte.
   // The list moves to the scan thread, so a drop of a million paths costs the GUI thread
   // nothing. GUI thread.
-  void startScanJob(TextList paths);
+  void startScanJob(TextList paths, ScanHooks hooks = {});
   // A scan asked for the progress window to close: it closes unless another scan waits. GUI
   // thread.
   void closeProgressRequested();

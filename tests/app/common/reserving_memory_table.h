@@ -39,6 +39,13 @@ class ReservingMemoryTable final : public ReservingResultTable {
   }
   void reorderRows(std::span<const std::int32_t> order) override { rows_.reorderRows(order); }
   AppendedRow reserveRow() override { return reservations_.reserve(); }
+  RowKey rowKey(std::int32_t row) const override {
+    for (const auto& [outer, inner] : keys_) {
+      if (rows_.indexOf(inner) == row) return outer;
+    }
+    return kNoRowKey;
+  }
+  RowKey nextRowKey() override { return reservations_.peekNextKey(); }
   void appendReservedRow(RowKey key) override { keys_.emplace(key, rows_.appendKeyedRow().key); }
 
  private:
