@@ -139,6 +139,17 @@ constexpr std::array<UiTextEntry, kCount> kEntries = {{
     {UiText::ProgressSpeedSuffix, " MB/s"},
     {UiText::ProgressLeftPrefix, "剩余约 "},
     {UiText::ProgressTookPrefix, "用时 "},
+    {UiText::FieldPastedHash, "校验值："},
+    {UiText::MenuComparePasted, "与剪贴板中的摘要对比"},
+    {UiText::MenuMarkIdentical, "标记相同的文件"},
+    {UiText::MenuSelectDuplicates, "选中重复的文件"},
+    {UiText::MenuVerifySumFile, "校验文件…"},
+    {UiText::MenuSaveSumFile, "保存为校验文件…"},
+    {UiText::ColumnVerdict, "校验结果"},
+    {UiText::VerdictOk, "一致"},
+    {UiText::VerdictFailed, "不一致"},
+    {UiText::VerdictMissing, "缺失"},
+    {UiText::VerdictUnreadable, "无法读取"},
 }};
 
 constexpr bool everyIdOnceInOrder() {

@@ -123,6 +123,18 @@ enum class UiText {
   ProgressSpeedSuffix,
   ProgressLeftPrefix,
   ProgressTookPrefix,
+  // Using the fingerprints: a pasted digest, identical files, sum files.
+  FieldPastedHash,
+  MenuComparePasted,
+  MenuMarkIdentical,
+  MenuSelectDuplicates,
+  MenuVerifySumFile,
+  MenuSaveSumFile,
+  ColumnVerdict,
+  VerdictOk,
+  VerdictFailed,
+  VerdictMissing,
+  VerdictUnreadable,
   Count
 };
 

@@ -3,6 +3,7 @@
 // desktop programs launch scans so; each fills in the few platform steps.
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -93,6 +94,9 @@ class ScanLauncher {
   ScanPorts ports_;
   ScanBoxRoad boxRoad_;
   ScanTurns turns_;
+  // The hooks of the running scan, and of each waiting one in the order of turns_.
+  ScanHooks runningHooks_;
+  std::deque<ScanHooks> waitingHooks_;
   // Held only here: a finished scan thread's note reaches the launcher while this lives. Made,
   // read and dropped on the GUI thread; the scan threads only copy their weak share.
   std::shared_ptr<ScanLauncher*> self_;
