@@ -2,6 +2,7 @@
 // The clipboard, as text in the system code page.
 
 #include <memory>
+#include <optional>
 
 #include "base/text.h"
 
@@ -16,6 +17,8 @@ class Clipboard {
   // As setText with `*text`, which the clipboard may keep instead of copying it (a copy of a
   // million rows). GUI thread.
   virtual bool setSharedText(std::shared_ptr<const Text> text) { return setText(*text); }
+  // The clipboard's text, or nothing when it holds no text or could not be read. GUI thread.
+  virtual std::optional<Text> text() { return std::nullopt; }
 };
 
 }  // namespace tessvar

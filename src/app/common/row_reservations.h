@@ -23,6 +23,11 @@ class ReservingResultTable : public ResultTable {
   virtual void setReservedCellText(RowKey key, std::int32_t column, Text text) {
     setKeyedCellText(key, column, text);
   }
+  // The key of the row at `row`, or kNoRowKey outside the table.
+  virtual RowKey rowKey(std::int32_t row) const = 0;
+  // The key the next reserved row will get: every row appended later has this key or a
+  // greater one. Any thread.
+  virtual RowKey nextRowKey() = 0;
 };
 
 // The counters behind reserveRow, kept in one order under one lock. Any thread.
@@ -32,6 +37,11 @@ class RowReservations {
   AppendedRow reserve() {
     std::lock_guard lock(mutex_);
     return {promisedRows_++, nextKey_++};
+  }
+  // The key the next reserve() gives.
+  RowKey peekNextKey() {
+    std::lock_guard lock(mutex_);
+    return nextKey_;
   }
   // A reserved row could not be appended: the rows behind it move up. GUI thread.
   void lost() {

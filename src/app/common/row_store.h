@@ -27,6 +27,11 @@ class RowStore {
   std::int32_t append(RowKey key);
   // The position of the row appended under `key`, or -1 when it is gone.
   std::int32_t positionOf(RowKey key) const;
+  // The key of the row at `row`, or kNoRowKey outside the table.
+  RowKey keyAt(std::int32_t row) const {
+    if (row < 0 || row >= rowCount()) return kNoRowKey;
+    return keyOfSlot_[static_cast<std::size_t>(slotAt_[static_cast<std::size_t>(row)])];
+  }
   // The cell's text; the empty text outside the table.
   const Text& cell(std::int32_t row, std::int32_t column) const;
   // Replaces the cell's text; false, and nothing changes, outside the table.

@@ -54,14 +54,20 @@ ScanLauncher::ScanLauncher(GuiRequestQueue& queue, ScanPorts ports, ScanBoxRoad 
       boxRoad_(boxRoad),
       self_(std::make_shared<ScanLauncher*>(this)) {}
 
-void ScanLauncher::startScanJob(TextList paths) {
-  if (turns_.startOrWait(paths)) launch(std::move(paths));
+void ScanLauncher::startScanJob(TextList paths, ScanHooks hooks) {
+  if (turns_.startOrWait(paths)) {
+    runningHooks_ = std::move(hooks);
+    launch(std::move(paths));
+  } else {
+    waitingHooks_.push_back(std::move(hooks));
+  }
 }
 
 void ScanLauncher::launch(TextList paths) {
   openProgress();
   setPolling(true);
   onScanStarted();
+  if (runningHooks_.started) runningHooks_.started();
   // Runs on the GUI thread, where the launcher is destroyed too: the weak share is checked
   // where nothing can drop it meanwhile.
   std::function<void()> done = [self = std::weak_ptr<ScanLauncher*>(self_)] {
@@ -85,7 +91,12 @@ void ScanLauncher::closeProgressRequested() {
 
 void ScanLauncher::scanThreadDone() {
   onScanFinished();
+  // The scan's requests were queued before the note that it is done, so all have run.
+  if (std::function<void()> finished = std::move(runningHooks_.finished)) finished();
+  runningHooks_ = {};
   if (std::optional<TextList> next = turns_.next()) {
+    runningHooks_ = std::move(waitingHooks_.front());
+    waitingHooks_.pop_front();
     launch(std::move(*next));
     return;
   }

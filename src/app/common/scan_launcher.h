@@ -3,6 +3,7 @@
 // desktop programs launch scans so; each fills in the few platform steps.
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -25,6 +26,14 @@ struct ScanPorts {
   // Shows a scan's progress figures (scanProgressText) in the status bar's second part, a few
   // times a second; empty for none. GUI thread.
   std::function<void(const Text&)> showScanProgress = {};
+};
+
+// Steps a caller runs around one scan of its own, each on the GUI thread: `started` just before
+// the scan's thread starts (after the scans queued before it have ended), `finished` once every
+// request of that scan has been carried out. Either may be empty.
+struct ScanHooks {
+  std::function<void()> started;
+  std::function<void()> finished;
 };
 
 // How a scan thread shows its message boxes.
@@ -53,7 +62,7 @@ class ScanLauncher {
   // Starts a scan of `paths`, or queues it behind the running one; a path may hold any byte.
   // The list moves to the scan thread, so a drop of a million paths costs the GUI thread
   // nothing. GUI thread.
-  void startScanJob(TextList paths);
+  void startScanJob(TextList paths, ScanHooks hooks = {});
   // A scan asked for the progress window to close: it closes unless another scan waits. GUI
   // thread.
   void closeProgressRequested();
@@ -85,6 +94,9 @@ class ScanLauncher {
   ScanPorts ports_;
   ScanBoxRoad boxRoad_;
   ScanTurns turns_;
+  // The hooks of the running scan, and of each waiting one in the order of turns_.
+  ScanHooks runningHooks_;
+  std::deque<ScanHooks> waitingHooks_;
   // Held only here: a finished scan thread's note reaches the launcher while this lives. Made,
   // read and dropped on the GUI thread; the scan threads only copy their weak share.
   std::shared_ptr<ScanLauncher*> self_;

@@ -12,6 +12,7 @@ std::vector<MenuEntry> popupMenuEntries(bool withSha256) {
     entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(kSha256MenuPosition),
                    kSha256MenuEntry);
   }
+  entries.insert(entries.end(), kFingerprintMenu.begin(), kFingerprintMenu.end());
   return entries;
 }
 
@@ -50,6 +51,13 @@ void runWindowCommand(WindowCommand command, const CommandPorts& ports) {
       break;
     case WindowCommand::OpenFile:
       if (ports.openFile) ports.openFile();
+      break;
+    case WindowCommand::ComparePasted:
+    case WindowCommand::MarkIdentical:
+    case WindowCommand::SelectDuplicates:
+    case WindowCommand::VerifySumFile:
+    case WindowCommand::SaveSumFile:
+      if (ports.fingerprintCommand) ports.fingerprintCommand(command);
       break;
   }
 }

@@ -27,8 +27,13 @@ enum class WindowCommand : std::int32_t {
   About,
   OpenFile,
   CopySha256,
+  ComparePasted,
+  MarkIdentical,
+  SelectDuplicates,
+  VerifySumFile,
+  SaveSumFile,
 };
-inline constexpr std::int32_t kWindowCommandCount = 10;
+inline constexpr std::int32_t kWindowCommandCount = 15;
 
 // One entry of the popup menu: a command with its text, or a separator.
 struct MenuEntry {
@@ -56,6 +61,18 @@ inline constexpr std::array<MenuEntry, 12> kPopupMenu = {{
 inline constexpr MenuEntry kSha256MenuEntry{WindowCommand::CopySha256, UiText::MenuCopySha256};
 inline constexpr std::size_t kSha256MenuPosition = 4;
 static_assert(kPopupMenu[kSha256MenuPosition - 1].command == WindowCommand::CopySha1);
+
+// The items that use the fingerprints, in a section of their own after the menu's last item,
+// so that every earlier item keeps its place.
+inline constexpr std::array<MenuEntry, 7> kFingerprintMenu = {{
+    {},
+    {WindowCommand::ComparePasted, UiText::MenuComparePasted},
+    {WindowCommand::MarkIdentical, UiText::MenuMarkIdentical},
+    {WindowCommand::SelectDuplicates, UiText::MenuSelectDuplicates},
+    {},
+    {WindowCommand::VerifySumFile, UiText::MenuVerifySumFile},
+    {WindowCommand::SaveSumFile, UiText::MenuSaveSumFile},
+}};
 
 // The popup menu's entries, with the SHA-256 item when `withSha256`. Any thread.
 std::vector<MenuEntry> popupMenuEntries(bool withSha256);
@@ -89,6 +106,9 @@ struct CommandPorts {
   std::function<void()> showAbout;
   // Copies the selected rows; empty for copySelectedRows at once.
   std::function<void()> copySelected = {};
+  // Runs the commands that use the fingerprints (FingerprintTools::run); empty: they do
+  // nothing.
+  std::function<void(WindowCommand)> fingerprintCommand = {};
 };
 
 // Carries out `command`; a value outside the enumeration does nothing. GUI thread.

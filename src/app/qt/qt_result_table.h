@@ -38,6 +38,8 @@ class QtResultTable final : public ReservingResultTable, public SortableTable {
   void reorderRows(std::span<const std::int32_t> order) override;
 
   AppendedRow reserveRow() override { return reservations_.reserve(); }
+  RowKey rowKey(std::int32_t row) const override { return rows_.keyAt(row); }
+  RowKey nextRowKey() override { return reservations_.peekNextKey(); }
   void appendReservedRow(RowKey key) override;
   void setReservedCellText(RowKey key, std::int32_t column, Text text) override;
 
