@@ -3,12 +3,34 @@
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 #include <algorithm>
 
 #include "app/common/window_layout.h"
+#include "app/qt/qtext.h"
 #include "app/qt/result_model.h"
 
 namespace tessvar::qt {
+namespace {
+
+// The list hides its selection while it lacks the focus (drawn white on white); a marked row
+// that is selected then keeps its mark's colour, so a match selected from the "校验值：" field
+// shows.
+class MarkedRowDelegate final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if ((option->state & QStyle::State_Selected) && !(option->state & QStyle::State_Active) &&
+        option->backgroundBrush.style() != Qt::NoBrush) {
+      option->state &= ~QStyle::State_Selected;
+    }
+  }
+};
+
+}  // namespace
 
 QFont chineseUiFont() {
   // 宋体 by either of its names; where it is missing, AR PL UMing CN, a Ming face like it whose
@@ -81,12 +103,28 @@ ResultListView::ResultListView(ResultModel& model, QWidget* parent) : QTableView
   setColumnWidth(columnIndex(ResultColumn::Sha256), layout::sha256ColumnWidth(widestDigit));
   showSha256Column(false);
   connect(header, &QHeaderView::sectionClicked, this, &ResultListView::headerClicked);
+  setItemDelegate(new MarkedRowDelegate(this));
+  // The verdict column comes with a check's first verdict: wide enough for its words.
+  connect(&model, &QAbstractItemModel::columnsInserted, this,
+          [this](const QModelIndex&, int first, int last) {
+            if (first <= ResultModel::kVerdictColumn && ResultModel::kVerdictColumn <= last)
+              setColumnWidth(ResultModel::kVerdictColumn, verdictColumnWidth());
+          });
 
   // One fixed height for every row keeps long lists cheap to scroll and to fill.
   QHeaderView* rows = verticalHeader();
   rows->hide();
   rows->setSectionResizeMode(QHeaderView::Fixed);
   rows->setDefaultSectionSize(fontMetrics().height() + 4);
+}
+
+int ResultListView::verdictColumnWidth() const {
+  int widest = 0;
+  for (const UiText text : {UiText::ColumnVerdict, UiText::VerdictOk, UiText::VerdictFailed,
+                            UiText::VerdictMissing, UiText::VerdictUnreadable}) {
+    widest = std::max(widest, fontMetrics().horizontalAdvance(uiQString(text)));
+  }
+  return widest + 2 * layout::kCellTextMargin;
 }
 
 void ResultListView::mouseDoubleClickEvent(QMouseEvent* event) {
