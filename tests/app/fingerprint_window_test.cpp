@@ -332,6 +332,15 @@ TEST_F(FingerprintWindowTest, VerifyingASumFileGivesEveryListedFileItsVerdict) {
   EXPECT_EQ(model.headerData(kVerdictColumn, Qt::Horizontal).toString(),
             uiQString(UiText::ColumnVerdict));
   EXPECT_FALSE(window->resultList().isColumnHidden(kVerdictColumn));
+  // The model's last column, shown beside the names where the list's width shows it; the
+  // others keep their order.
+  QHeaderView* header = window->resultList().horizontalHeader();
+  EXPECT_EQ(header->visualIndex(kVerdictColumn), 1);
+  for (int column = 1; column < kVerdictColumn; ++column)
+    EXPECT_EQ(header->visualIndex(column), column + 1) << column;
+  EXPECT_LE(header->sectionViewportPosition(kVerdictColumn) +
+                window->resultList().columnWidth(kVerdictColumn),
+            window->resultList().viewport()->width());
   EXPECT_GE(
       window->resultList().columnWidth(kVerdictColumn),
       window->resultList().fontMetrics().horizontalAdvance(uiQString(UiText::VerdictUnreadable)));
@@ -361,14 +370,12 @@ TEST_F(FingerprintWindowTest, VerifyingASumFileGivesEveryListedFileItsVerdict) {
   // The changed file's row shows the digest it has now, from OpenSSL.
   EXPECT_EQ(window->table().cellText(rowNamed("changed.txt"), 7), upper(sha256Hex("after")));
 
-  QHeaderView* header = window->resultList().horizontalHeader();
   const auto namesInOrder = [&] {
     std::vector<Text> names;
     for (int row = 0; row < window->table().rowCount(); ++row)
       names.push_back(window->table().cellText(row, 0));
     return names;
   };
-  window->resultList().scrollTo(model.index(0, kVerdictColumn));
   QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
                     QPoint(header->sectionViewportPosition(kVerdictColumn) + 10, 5));
   const std::vector<Text> failuresFirst = namesInOrder();
@@ -386,6 +393,7 @@ TEST_F(FingerprintWindowTest, VerifyingASumFileGivesEveryListedFileItsVerdict) {
   menuItem(UiText::MenuClearList)->trigger();
   EXPECT_EQ(window->table().rowCount(), 0);
   EXPECT_EQ(model.columnCount(), 8);
+  for (int column = 0; column < 8; ++column) EXPECT_EQ(header->visualIndex(column), column);
 }
 
 // The window's sum files, read back by the tools users have: md5sum -c and sha256sum -c accept

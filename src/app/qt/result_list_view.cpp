@@ -16,6 +16,9 @@ namespace {
 // The list hides its selection while it lacks the focus (drawn white on white); a marked row
 // that is selected then keeps its mark's colour, so a match selected from the "校验值：" field
 // shows.
+// Where the verdict column is shown: right after the name.
+constexpr int kVerdictVisualPlace = 1;
+
 class MarkedRowDelegate final : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
@@ -104,11 +107,16 @@ ResultListView::ResultListView(ResultModel& model, QWidget* parent) : QTableView
   showSha256Column(false);
   connect(header, &QHeaderView::sectionClicked, this, &ResultListView::headerClicked);
   setItemDelegate(new MarkedRowDelegate(this));
-  // The verdict column comes with a check's first verdict: wide enough for its words.
+  // The verdict column comes with a check's first verdict, wide enough for its words. It is
+  // the model's last column, but shown beside the names: after the digests and the path it
+  // would start beyond the list's right edge.
   connect(&model, &QAbstractItemModel::columnsInserted, this,
           [this](const QModelIndex&, int first, int last) {
-            if (first <= ResultModel::kVerdictColumn && ResultModel::kVerdictColumn <= last)
-              setColumnWidth(ResultModel::kVerdictColumn, verdictColumnWidth());
+            if (first > ResultModel::kVerdictColumn || ResultModel::kVerdictColumn > last) return;
+            setColumnWidth(ResultModel::kVerdictColumn, verdictColumnWidth());
+            QHeaderView* titles = horizontalHeader();
+            titles->moveSection(titles->visualIndex(ResultModel::kVerdictColumn),
+                                kVerdictVisualPlace);
           });
 
   // One fixed height for every row keeps long lists cheap to scroll and to fill.

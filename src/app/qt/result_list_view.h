@@ -1,6 +1,7 @@
 #pragma once
 // The result list 超级列表框1: a report-style list of the seven result columns, the SHA256
-// column after them while it is asked for, and the verdict column while a check shows one.
+// column after them while it is asked for, and the verdict column (shown beside the names)
+// while a check shows one.
 
 #include <QTableView>
 

@@ -348,7 +348,10 @@ void fingerprintPictures(MainWindow& window, const QString& outDir, const Text& 
     settle(600);
     savePicture(*dialog, outDir + QStringLiteral("/qt-save-dialog.png"));
     dialog->selectNameFilter(QtFingerprintShell::sumFileFilter(DigestKind::sha256));
-    dialog->selectFile(saved);
+    // The name field has the focus, where selectFile leaves it alone: typed as a user would.
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+      name->setText(saved);
+    }
     static_cast<QDialog*>(dialog)->accept();
   });
   menuItem(window, UiText::MenuSaveSumFile)->trigger();
