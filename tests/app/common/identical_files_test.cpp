@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/common/row_marks.h"
+#include "base/text_convert.h"
 #include "reserving_memory_table.h"
 
 namespace tessvar {
@@ -75,7 +76,7 @@ TEST(IdenticalFilesTest, GroupsRowsWhoseShownDigestsAreAllEqual) {
     const Groups groups = identicalRowGroups(table);
     EXPECT_EQ(groups, c.groups);
     EXPECT_EQ(duplicateRows(groups), c.duplicates);
-    EXPECT_EQ(identicalFilesStatus(groups), c.status);
+    EXPECT_EQ(identicalFilesStatus(groups), utf8ToSystemText(c.status));
   }
 }
 
@@ -101,10 +102,10 @@ TEST(RowMarksTest, BackgroundFollowsTheStrongestMarkAndMarksAreReplacedWhole) {
   EXPECT_NE(marks.background(5), red);
   EXPECT_EQ(marks.background(99), std::nullopt);
 
-  EXPECT_EQ(marks.verdictCell(3), "不一致");
-  EXPECT_EQ(marks.verdictCell(4), "一致");
-  EXPECT_EQ(marks.verdictCell(5), "缺失");
-  EXPECT_EQ(marks.verdictCell(6), "无法读取");
+  EXPECT_EQ(marks.verdictCell(3), utf8ToSystemText("不一致"));
+  EXPECT_EQ(marks.verdictCell(4), utf8ToSystemText("一致"));
+  EXPECT_EQ(marks.verdictCell(5), utf8ToSystemText("缺失"));
+  EXPECT_EQ(marks.verdictCell(6), utf8ToSystemText("无法读取"));
   EXPECT_EQ(marks.verdictCell(1), "");
   EXPECT_TRUE(marks.hasVerdicts());
 

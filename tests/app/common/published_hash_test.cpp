@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "base/text_convert.h"
 #include "reserving_memory_table.h"
 
 namespace tessvar {
@@ -51,6 +52,8 @@ TEST(PastedHashTest, TakesTheDigestOutOfWhatPeoplePaste) {
       {"sum line with a binary mark", kSha1 + " *setup.exe", sha1, kSha1},
       {"Chinese label and full-width colon", "MD5值：" + kMd5 + "（请核对）", md5, kMd5},
       {"Chinese right before the digits", "校验值" + kMd5, md5, kMd5},
+      // In GBK "乤" is 0x81 'a': its second byte must not join the digits after it.
+      {"a double-byte letter whose second byte is a hex digit", "乤" + kMd5, md5, kMd5},
       {"a file name holding other hex", kMd5 + "  build 2024 cafe.zip", md5, kMd5},
       {"the same digest twice, in two cases", "MD5: " + kMd5 + "\n" + upper(kMd5) + "  a.bin", md5,
        kMd5},
@@ -72,7 +75,8 @@ TEST(PastedHashTest, TakesTheDigestOutOfWhatPeoplePaste) {
   };
   for (const PastedCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const PastedHash pasted = readPastedHash(c.text);
+    // In the system code page: on Windows the Chinese letters are double-byte characters.
+    const PastedHash pasted = readPastedHash(utf8ToSystemText(c.text));
     if (c.kind) {
       ASSERT_TRUE(pasted.digest.has_value());
       EXPECT_EQ(pasted.digest->kind(), *c.kind);
@@ -129,12 +133,12 @@ TEST(PastedHashTest, StatusNamesTheMatchingFileAndDigestOrSaysWhyNone) {
     SCOPED_TRACE(c.pasted);
     const auto [rows, status] = fixture.answer(c.pasted);
     EXPECT_EQ(rows, c.rows);
-    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(status, utf8ToSystemText(c.status));
   }
   testing::ReservingMemoryTable empty;
   const PastedHash pasted = readPastedHash(kMd5);
   EXPECT_EQ(pastedHashStatus(pasted, findRowsWithDigest(empty, *pasted.digest), empty),
-            "列表中还没有文件");
+            utf8ToSystemText("列表中还没有文件"));
 }
 
 }  // namespace

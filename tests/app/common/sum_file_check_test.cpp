@@ -278,5 +278,20 @@ TEST(SumFileCheckTest, ASumFileThatCannotBeUsedIsToldInWords) {
   EXPECT_EQ(plan->targets.size(), 1u);
 }
 
+// A sum file named relative to the current folder (a terminal's `--check list`) still gives
+// full paths: rows saved later into a sum file elsewhere must find their files.
+TEST(SumFileCheckTest, ASumFileNamedRelativelyListsFullPaths) {
+  Files files;
+  files.dir.writeFile("rel.md5", sumDigest(EVP_md5(), kA) + "  sub/../a.txt\n");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(files.dir.path());
+  const Expected<SumCheckPlan> plan = planSumFileCheck("rel.md5");
+  std::filesystem::current_path(before);
+  ASSERT_TRUE(plan.has_value());
+  ASSERT_EQ(plan->targets.size(), 1u);
+  EXPECT_EQ(plan->targets[0].path, files.dir.pathOf("sub/../a.txt"));
+  EXPECT_FALSE(plan->targets[0].early.has_value());
+}
+
 }  // namespace
 }  // namespace tessvar
