@@ -20,6 +20,7 @@
 #include "app/qt/desktop_program.h"
 #include "app/qt/main_window.h"
 #include "app/qt/qtext.h"
+#include "app/qt/result_model.h"
 #include "base/exit.h"
 #include "base/fault.h"
 #include "base/ui_text.h"
@@ -27,6 +28,9 @@
 
 namespace tessvar::testing {
 namespace {
+
+// The boxes answered so far.
+int boxesAnswered = 0;
 
 // Prints and dismisses every report box, for as long as the program runs.
 void answerBoxes(QObject* owner) {
@@ -37,6 +41,7 @@ void answerBoxes(QObject* owner) {
                   box->text().toUtf8().constData());
       std::fflush(stdout);
       box->accept();
+      ++boxesAnswered;
     }
   });
   timer->start(20);
@@ -81,6 +86,26 @@ void drive(const std::string& mode, qt::MainWindow& window) {
                     window.table().cellText(row, 2).c_str(),
                     window.table().cellText(row, 6).c_str());
       }
+      std::fflush(stdout);
+      exitProgram(0);
+    });
+    poll->start(10);
+  } else if (mode == "check") {
+    // A sum file named by --check: once its scan has ended and its box has been answered, print
+    // each row's name and verdict and the status text.
+    auto* poll = new QTimer(&window);
+    QObject::connect(poll, &QTimer::timeout, &window, [&window] {
+      if (!window.launcher().idle() || boxesAnswered == 0 || visibleMessageBox() != nullptr) return;
+      const QAbstractItemModel& model = *window.resultList().model();
+      for (int row = 0; row < model.rowCount(); ++row) {
+        std::printf("ROW %s|%s\n", window.table().cellText(row, 0).c_str(),
+                    model.index(row, qt::ResultModel::kVerdictColumn)
+                        .data()
+                        .toString()
+                        .toUtf8()
+                        .constData());
+      }
+      std::printf("STATUS %s\n", window.statusBar().partText(0).toUtf8().constData());
       std::fflush(stdout);
       exitProgram(0);
     });

@@ -8,7 +8,9 @@
 namespace tessvar::testing {
 
 // Runs the program and drives it as `mode` says: "close" (the close box), "escape" (Esc in the
-// result list), "close-during-scan", "fault-worker" (a fault on a scan thread) or "fault-gui".
+// result list), "close-during-scan", "command-line" (print the rows of the named files), "check"
+// (print the rows and verdicts of a --check), "fault-worker" (a fault on a scan thread) or
+// "fault-gui".
 // A report box that appears is printed to standard output as "BOX title|text" and dismissed.
 // Never returns.
 [[noreturn]] void runChildMode(const std::string& mode, int argc, char** argv);

@@ -182,7 +182,8 @@ TEST_F(MainWindowControlsTest, Sha256BoxShowsItsColumnAndMenuItemOnlyWhileChecke
     return texts;
   };
   const QStringList today = menuTexts();
-  ASSERT_EQ(today.size(), 12);
+  // The twelve items, then the fingerprint section's seven.
+  ASSERT_EQ(today.size(), 19);
 
   box->click();
   EXPECT_FALSE(list.isColumnHidden(7));
@@ -370,7 +371,7 @@ TEST_F(MainWindowControlsTest, DoubleClickOnEmptyListShowsTheSelfClosingBox) {
   EXPECT_EQ(boxes.boxes[0].text, uiText(UiText::NoRowSelected));
 }
 
-TEST_F(MainWindowControlsTest, PopupMenuHasItsTwelvePositionsAndTheirCommands) {
+TEST_F(MainWindowControlsTest, PopupMenuKeepsItsTwelvePositionsAndAddsTheFingerprintSection) {
   fillRows();
   selectRows({1});
   struct Item {
@@ -395,6 +396,14 @@ TEST_F(MainWindowControlsTest, PopupMenuHasItsTwelvePositionsAndTheirCommands) {
       {UiText::MenuClearList, [&] { EXPECT_EQ(window->table().rowCount(), 0); }},
       {UiText::Count, {}},
       {UiText::MenuAbout, {}},
+      // The fingerprint commands follow in a section of their own (tried in their own tests).
+      {UiText::Count, {}},
+      {UiText::MenuComparePasted, {}},
+      {UiText::MenuMarkIdentical, {}},
+      {UiText::MenuSelectDuplicates, {}},
+      {UiText::Count, {}},
+      {UiText::MenuVerifySumFile, {}},
+      {UiText::MenuSaveSumFile, {}},
   };
   ASSERT_EQ(actions.size(), static_cast<qsizetype>(items.size()));
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -426,7 +435,9 @@ TEST_F(MainWindowControlsTest, AboutItemOpensTheModalAboutWindow) {
     shownModal = about->isModal();
     about->okButton().click();
   });
-  window->popupMenu().actions().last()->trigger();
+  for (QAction* action : window->popupMenu().actions()) {
+    if (action->text() == uiQString(UiText::MenuAbout)) action->trigger();
+  }
   EXPECT_TRUE(shownModal);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

@@ -63,6 +63,11 @@ class GuiRequestQueue {
   // that waits: where the GUI side shows at once what a batch of writes changed (one range of
   // rows, the last text of a label). Null for nothing. GUI thread.
   void setSettle(std::function<void()> settle) { settle_ = std::move(settle); }
+  // Runs the settle step now: what the requests run so far wrote shows before the caller
+  // writes over it. GUI thread.
+  void settle() {
+    if (settle_) settle_();
+  }
 
   // The platform's wake-up has arrived: the next request that needs one sends a new one. GUI
   // thread.

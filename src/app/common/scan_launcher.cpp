@@ -91,8 +91,12 @@ void ScanLauncher::closeProgressRequested() {
 
 void ScanLauncher::scanThreadDone() {
   onScanFinished();
-  // The scan's requests were queued before the note that it is done, so all have run.
-  if (std::function<void()> finished = std::move(runningHooks_.finished)) finished();
+  // The scan's requests were queued before the note that it is done, so all have run; what
+  // they wrote is settled first, so the hook's own texts are the ones that stay.
+  if (std::function<void()> finished = std::move(runningHooks_.finished)) {
+    queue_.settle();
+    finished();
+  }
   runningHooks_ = {};
   if (std::optional<TextList> next = turns_.next()) {
     runningHooks_ = std::move(waitingHooks_.front());

@@ -25,10 +25,24 @@ Text fullPath(std::string_view operand) {
 
 }  // namespace
 
-std::vector<Text> commandLineFiles(int argc, char** argv) {
-  std::vector<Text> files;
+CommandLineFiles commandLineFiles(int argc, char** argv) {
+  CommandLineFiles files;
+  bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view operand(argv[i]);
+    if (!optionsEnded && operand == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (!optionsEnded && operand == "--check") {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+        std::fprintf(stderr, "tessvar: --check: no sum file named\n");
+        ++i;
+        continue;
+      }
+      files.sumFiles.push_back(fullPath(argv[++i]));
+      continue;
+    }
     if (operand.empty()) continue;
     Text path = fullPath(operand);
     // Passed over as a drop would be, but named, as ffp names them.
@@ -36,7 +50,7 @@ std::vector<Text> commandLineFiles(int argc, char** argv) {
       std::fprintf(stderr, "tessvar: %s: %s\n", argv[i], reason.c_str());
       continue;
     }
-    files.push_back(std::move(path));
+    files.paths.push_back(std::move(path));
   }
   return files;
 }

@@ -1,6 +1,7 @@
 #include "app/qt/desktop_program.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include "app/common/bridged_ports.h"
 #include "app/qt/command_line_files.h"
@@ -30,10 +31,15 @@ void runDesktopProgram(int argc, char** argv, const std::function<void(MainWindo
   MainWindow window(bridge, boxes, clipboard);
   boxes.setMainWindow(&window);
   window.showCentred();
-  // Files named on the command line ("Open with" of a file manager) take a drop's road.
-  if (std::vector<Text> files = commandLineFiles(argc, argv); !files.empty()) {
-    window.onPathsDropped(TextList(std::move(files)));
-  }
+  // Files named on the command line ("Open with" of a file manager) take a drop's road; the
+  // sum files of "--check" are verified after them, each in its turn.
+  CommandLineFiles named = commandLineFiles(argc, argv);
+  if (!named.paths.empty()) window.onPathsDropped(TextList(std::move(named.paths)));
+  // From the event loop: the window is up first, and a box about an unreadable sum file has
+  // it as its owner.
+  QTimer::singleShot(0, &window, [&window, sumFiles = std::move(named.sumFiles)] {
+    for (const Text& sumFile : sumFiles) window.verifySumFile(sumFile);
+  });
   if (afterShow) afterShow(window);
 
   QApplication::exec();

@@ -11,8 +11,8 @@ class MainWindow;
 // Starts the program and runs its event loop; the process ends through exitProgram, with 0 when
 // the main window is closed and -1 after a fault. `afterShow`, when set, runs once the window
 // is shown (tools and tests drive the window through it). Files named on the command line
-// after Qt's own options are scanned first, as a drop of them would be. First thread; never
-// returns.
+// after Qt's own options are scanned first, as a drop of them would be, and the sum files of
+// "--check FILE" are verified. First thread; never returns.
 [[noreturn]] void runDesktopProgram(int argc, char** argv,
                                     const std::function<void(MainWindow&)>& afterShow = {});
 

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QStandardPaths>
+#include <algorithm>
 
 #include "app/common/window_commands.h"
 #include "app/common/window_layout.h"
@@ -27,6 +28,10 @@ namespace tessvar::qt {
 namespace {
 
 QString nameOf(const char* name) { return QString::fromUtf8(name); }
+
+// Room for a dozen digits at least, however narrow the window, and a margin at its right.
+constexpr int kNarrowestField = 96;
+constexpr int kFieldRightMargin = 8;
 
 QRect rectOf(layout::Box box) { return QRect(box.left, box.top, box.width, box.height); }
 
@@ -96,6 +101,17 @@ MainWindow::MainWindow(GuiBridge& bridge, MessageBoxes& boxes, Clipboard& clipbo
   sorter_ = std::make_unique<ColumnSorter>(bridge.queue(), table_, table_, *sortMarker_);
   copier_ = std::make_unique<SelectionCopier>(bridge.queue(), table_, table_, clipboard_, boxes_);
   commandPorts_->copySelected = [this] { copier_->copySelected(); };
+  fingerprintShell_ = std::make_unique<QtFingerprintShell>(
+      FingerprintControls{*this, table_, *resultList_, *statusBar_, *pastedHashField_, *md5Box_,
+                          *sha1Box_, *sha256Box_, *launcher_});
+  fingerprints_ =
+      std::make_unique<FingerprintTools>(table_, clipboard_, boxes_, *fingerprintShell_);
+  table_.model().setMarks(&fingerprints_->marks());
+  commandPorts_->fingerprintCommand = [this](WindowCommand command) {
+    fingerprints_->run(command);
+  };
+  connect(pastedHashField_, &QLineEdit::returnPressed, this,
+          [this] { fingerprints_->comparePastedField(); });
   paintThrottle_.watch(*this);
   paintThrottle_.watch(*progress_);
   connect(launcher_.get(), &ScanLauncher::scanStarted, &paintThrottle_,
@@ -115,7 +131,11 @@ MainWindow::MainWindow(GuiBridge& bridge, MessageBoxes& boxes, Clipboard& clipbo
   new FileDropTaker(*progress_, [this](const TextList& paths) { onPathsDropped(paths); });
 }
 
-MainWindow::~MainWindow() { bridge_.queue().setSettle(nullptr); }
+MainWindow::~MainWindow() {
+  bridge_.queue().setSettle(nullptr);
+  // The marks go before the list that draws them.
+  table_.model().setMarks(nullptr);
+}
 
 void MainWindow::createToolbar() {
   toolbar_ = new QToolBar(this);
@@ -144,6 +164,12 @@ void MainWindow::createOptionControls() {
   sha256Box_ =
       checkBox(this, names::kCheckSha256, UiText::CheckSha256, rectOf(layout::kCheckSha256), false);
   hintLabel_ = plainLabel(this, names::kHintLabel, UiText::HintLabel, rectOf(layout::kHintLabel));
+  pastedHashLabel_ = plainLabel(this, names::kPastedHashLabel, UiText::FieldPastedHash,
+                                rectOf(layout::kPastedHashLabel));
+  pastedHashField_ = new QLineEdit(this);
+  pastedHashField_->setObjectName(nameOf(names::kPastedHashField));
+  pastedHashField_->setGeometry(rectOf(layout::kPastedHashField));
+  pastedHashLabel_->setBuddy(pastedHashField_);
   sortMarkerLabel_ = plainLabel(this, names::kSortMarkerLabel, UiText::SortMarkerInitial,
                                 rectOf(layout::kSortMarkerLabel));
   sortMarkerLabel_->hide();
@@ -249,7 +275,16 @@ void MainWindow::onToolbarButton(int index) {
   if (const std::optional<WindowCommand> command = toolbarCommand(index)) runCommand(*command);
 }
 
-void MainWindow::runCommand(WindowCommand command) { runWindowCommand(command, *commandPorts_); }
+void MainWindow::runCommand(WindowCommand command) {
+  runWindowCommand(command, *commandPorts_);
+  // The marks belong to the rows: they go with them.
+  if (command == WindowCommand::ClearList) {
+    fingerprints_->listCleared();
+    fingerprintShell_->marksChanged();
+  }
+}
+
+void MainWindow::verifySumFile(const Text& sumFile) { fingerprints_->verifySumFile(sumFile); }
 
 void MainWindow::onMainWindowResized(int clientWidth, int clientHeight) {
   const layout::Relayout sizes = layout::relayout(clientWidth, clientHeight);
@@ -257,6 +292,10 @@ void MainWindow::onMainWindowResized(int clientWidth, int clientHeight) {
   resultList_->resize(sizes.resultList.width, sizes.resultList.height);
   textView_->resize(sizes.textView.width, sizes.textView.height);
   toolbar_->resize(sizes.barWidth, toolbar_->height());
+  // The field gives up width to a narrow window rather than run past its edge.
+  const int fieldRoom = clientWidth - layout::kPastedHashField.left - kFieldRightMargin;
+  pastedHashField_->resize(std::clamp(fieldRoom, kNarrowestField, layout::kPastedHashField.width),
+                           layout::kPastedHashField.height);
   statusBar_->setGeometry(rectOf(sizes.statusBar));
 }
 
@@ -266,7 +305,13 @@ void MainWindow::onResultListRightClick() {
 
 void MainWindow::onResultListDoubleClick() { runCommand(kDoubleClickCommand); }
 
-void MainWindow::onResultHeaderClick(int column) { sorter_->click(column); }
+void MainWindow::onResultHeaderClick(int column) {
+  if (column == ResultModel::kVerdictColumn) {
+    fingerprints_->sortFailuresFirst();
+    return;
+  }
+  sorter_->click(column);
+}
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QToolBar>
 #include <QWidget>
@@ -12,6 +13,7 @@
 #include <optional>
 
 #include "app/common/column_sorter.h"
+#include "app/common/fingerprint_tools.h"
 #include "app/common/selection_copier.h"
 #include "app/common/settling_scan_view.h"
 #include "app/common/window_commands.h"
@@ -22,6 +24,7 @@
 #include "app/qt/paint_throttle.h"
 #include "app/qt/plain_text_view.h"
 #include "app/qt/progress_window.h"
+#include "app/qt/qt_fingerprint_shell.h"
 #include "app/qt/qt_result_table.h"
 #include "app/qt/result_list_view.h"
 #include "app/qt/scan_launcher.h"
@@ -60,6 +63,8 @@ class MainWindow final : public QWidget {
   void onResultHeaderClick(int column);
   // Carries out one of the window's commands. GUI thread.
   void runCommand(WindowCommand command);
+  // Verifies the sum file at `sumFile` (any bytes), scanning the files it lists. GUI thread.
+  void verifySumFile(const Text& sumFile);
 
   // Replaces what a close request does (exitProgram(0) at once): tests end no process. GUI
   // thread.
@@ -81,6 +86,8 @@ class MainWindow final : public QWidget {
   ColumnSorter& sorter() { return *sorter_; }
   const ScanOptions& options() const { return *options_; }
   SelectionCopier& copier() { return *copier_; }
+  FingerprintTools& fingerprints() { return *fingerprints_; }
+  QLineEdit& pastedHashField() { return *pastedHashField_; }
 
   // The initial size of the window's frame.
   static constexpr int kOuterWidth = layout::kMainOuter.width;
@@ -121,6 +128,8 @@ class MainWindow final : public QWidget {
   QCheckBox* sha1Box_ = nullptr;
   QCheckBox* sha256Box_ = nullptr;
   QLabel* hintLabel_ = nullptr;
+  QLabel* pastedHashLabel_ = nullptr;
+  QLineEdit* pastedHashField_ = nullptr;
   QLabel* sortMarkerLabel_ = nullptr;
   TabControl* tabControl_ = nullptr;
   ResultListView* resultList_ = nullptr;
@@ -138,6 +147,8 @@ class MainWindow final : public QWidget {
   std::unique_ptr<ColumnSorter> sorter_;
   std::unique_ptr<SelectionCopier> copier_;
   std::unique_ptr<ScanLauncher> launcher_;
+  std::unique_ptr<QtFingerprintShell> fingerprintShell_;
+  std::unique_ptr<FingerprintTools> fingerprints_;
   PaintThrottle paintThrottle_;
 
   std::function<void()> closeHandler_;

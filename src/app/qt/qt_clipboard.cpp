@@ -50,4 +50,12 @@ bool QtClipboard::setSharedText(std::shared_ptr<const Text> text) {
   return true;
 }
 
+std::optional<Text> QtClipboard::text() {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (clipboard == nullptr) return std::nullopt;
+  const QMimeData* data = clipboard->mimeData(QClipboard::Clipboard);
+  if (data == nullptr || !data->hasText()) return std::nullopt;
+  return toText(data->text());
+}
+
 }  // namespace tessvar::qt

@@ -3,12 +3,37 @@
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 #include <algorithm>
 
 #include "app/common/window_layout.h"
+#include "app/qt/qtext.h"
 #include "app/qt/result_model.h"
 
 namespace tessvar::qt {
+namespace {
+
+// The list hides its selection while it lacks the focus (drawn white on white); a marked row
+// that is selected then keeps its mark's colour, so a match selected from the "校验值：" field
+// shows.
+// Where the verdict column is shown: right after the name.
+constexpr int kVerdictVisualPlace = 1;
+
+class MarkedRowDelegate final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if ((option->state & QStyle::State_Selected) && !(option->state & QStyle::State_Active) &&
+        option->backgroundBrush.style() != Qt::NoBrush) {
+      option->state &= ~QStyle::State_Selected;
+    }
+  }
+};
+
+}  // namespace
 
 QFont chineseUiFont() {
   // 宋体 by either of its names; where it is missing, AR PL UMing CN, a Ming face like it whose
@@ -85,12 +110,33 @@ ResultListView::ResultListView(ResultModel& model, QWidget* parent) : QTableView
                       columnIndex(ResultColumn::Sha1) + 1);
   showSha256Column(false);
   connect(header, &QHeaderView::sectionClicked, this, &ResultListView::headerClicked);
+  setItemDelegate(new MarkedRowDelegate(this));
+  // The verdict column comes with a check's first verdict, wide enough for its words. It is
+  // the model's last column, but shown beside the names: after the digests and the path it
+  // would start beyond the list's right edge.
+  connect(&model, &QAbstractItemModel::columnsInserted, this,
+          [this](const QModelIndex&, int first, int last) {
+            if (first > ResultModel::kVerdictColumn || ResultModel::kVerdictColumn > last) return;
+            setColumnWidth(ResultModel::kVerdictColumn, verdictColumnWidth());
+            QHeaderView* titles = horizontalHeader();
+            titles->moveSection(titles->visualIndex(ResultModel::kVerdictColumn),
+                                kVerdictVisualPlace);
+          });
 
   // One fixed height for every row keeps long lists cheap to scroll and to fill.
   QHeaderView* rows = verticalHeader();
   rows->hide();
   rows->setSectionResizeMode(QHeaderView::Fixed);
   rows->setDefaultSectionSize(fontMetrics().height() + 4);
+}
+
+int ResultListView::verdictColumnWidth() const {
+  int widest = 0;
+  for (const UiText text : {UiText::ColumnVerdict, UiText::VerdictOk, UiText::VerdictFailed,
+                            UiText::VerdictMissing, UiText::VerdictUnreadable}) {
+    widest = std::max(widest, fontMetrics().horizontalAdvance(uiQString(text)));
+  }
+  return widest + 2 * layout::kCellTextMargin;
 }
 
 void ResultListView::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
-// The result list 超级列表框1: a report-style list of the seven result columns, and the SHA256
-// column after them while it is asked for.
+// The result list 超级列表框1: a report-style list of the seven result columns, the SHA256
+// column after them while it is asked for, and the verdict column (shown beside the names)
+// while a check shows one.
 
 #include <QTableView>
 
@@ -18,6 +19,9 @@ class ResultListView final : public QTableView {
 
   // Shows or hides the SHA256 column; hidden at the start. GUI thread.
   void showSha256Column(bool shown);
+  // The width the verdict column gets when it appears: its title and its longest word. GUI
+  // thread.
+  int verdictColumnWidth() const;
 
  signals:
   // The left mouse button was double-clicked anywhere in the list, on a row or not.

@@ -150,6 +150,38 @@ TEST_F(ScanLauncherTest, ScansAskedForMeanwhileRunInTurnAndTheProgressWindowClos
   EXPECT_EQ(rowNames().back(), "d.txt");
 }
 
+// Each scan's hooks run around that scan, a waiting one's after the scan before it has ended;
+// the finished hook comes after the queue has settled what the scan wrote, so a status text the
+// hook sets is not overwritten by the scan's held last one.
+TEST_F(ScanLauncherTest, HooksRunAroundTheirOwnScanAndFinishAfterItsWritesSettled) {
+  FakeShellLauncher launcher(queue, ports, events);
+  windows.launcher = &launcher;
+  queue.setSettle([this] { events.push_back("settle"); });
+  const auto hooks = [this](const std::string& name) {
+    return ScanHooks{[this, name] { events.push_back("hook started " + name); },
+                     [this, name] {
+                       events.push_back("hook finished " + name + " with " +
+                                        std::to_string(table.rowCount()) + " rows");
+                     }};
+  };
+  launcher.startScanJob(TextList({Text(dir.writeFile("a.txt", "a"))}), hooks("a"));
+  launcher.startScanJob(TextList({Text(dir.writeFile("b.txt", "b"))}), hooks("b"));
+  ASSERT_TRUE(pumpUntil([&] { return launcher.idle(); }));
+  queue.setSettle(nullptr);
+
+  Events hookEvents;
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    if (!events[i].starts_with("hook ")) continue;
+    hookEvents.push_back(events[i]);
+    if (events[i].starts_with("hook finished")) {
+      ASSERT_GT(i, 0u);
+      EXPECT_EQ(events[i - 1], "settle") << events[i];
+    }
+  }
+  EXPECT_EQ(hookEvents, (Events{"hook started a", "hook finished a with 1 rows", "hook started b",
+                                "hook finished b with 2 rows"}));
+}
+
 // A drop's paths reach the scan as they came, one by one: every name keeps its bytes, whatever
 // its code page, and a name holding CR LF stays one name.
 TEST_F(ScanLauncherTest, EveryDroppedNameReachesItsRowByteForByte) {

@@ -5,6 +5,11 @@
 //   tessvar_gui_driver heartbeat DIR                scans, sorts, copies and clears every file
 //                                                   under DIR, with the GUI thread's longest
 //                                                   stall and the peak memory of each step
+//   tessvar_gui_driver fingerprints OUTDIR SUMFILE SAVED FILE...
+//                                                   pictures of the fingerprint commands in
+//                                                   OUTDIR: FILEs scanned and the first one's
+//                                                   MD5 pasted, identical files marked, SUMFILE
+//                                                   verified, the list saved as SAVED (sha256sum)
 
 #include <sys/resource.h>
 #include <time.h>
@@ -12,6 +17,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <algorithm>
@@ -262,6 +268,97 @@ void heartbeatRun(MainWindow& window, const std::string& folder) {
   report("clear", timer, heart);
 }
 
+// Lets the window paint for a moment.
+void settle(int ms = 300) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+void savePicture(QWidget& widget, const QString& path) {
+  if (!widget.grab().save(path)) fail("cannot write the picture");
+  std::printf("%s\n", path.toLocal8Bit().constData());
+  std::fflush(stdout);
+}
+
+QAction* menuItem(MainWindow& window, UiText text) {
+  for (QAction* action : window.popupMenu().actions()) {
+    if (action->text() == uiQString(text)) return action;
+  }
+  fail("no such menu item");
+}
+
+// Pictures the next message box into `path` and dismisses it, on a timer, while the step that
+// shows it waits for it.
+void pictureNextBox(const QString& path) {
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, [timer, path] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    settle();
+    savePicture(*box, path);
+    box->accept();
+  });
+  timer->start(50);
+}
+
+void fingerprintPictures(MainWindow& window, const QString& outDir, const Text& sumFile,
+                         const QString& saved, const std::vector<Text>& files) {
+  window.resize(1180, 560);
+  window.findChild<QCheckBox*>(QStringLiteral("选择框4_sha256"))->setChecked(true);
+  scanAndWait(window, TextList(files));
+
+  // A published MD5 pasted into the field: its row selected and marked.
+  QLineEdit& field = window.pastedHashField();
+  field.setFocus();
+  field.setText(QStringLiteral("MD5: ") + toQString(window.table().cellText(0, 1)).toLower());
+  emit field.returnPressed();
+  settle();
+  savePicture(window, outDir + QStringLiteral("/qt-pasted-match.png"));
+
+  menuItem(window, UiText::MenuMarkIdentical)->trigger();
+  window.resultList().clearSelection();
+  settle();
+  savePicture(window, outDir + QStringLiteral("/qt-identical-groups.png"));
+  menuItem(window, UiText::MenuSelectDuplicates)->trigger();
+  window.resultList().setFocus();
+  settle();
+  savePicture(window, outDir + QStringLiteral("/qt-duplicates-selected.png"));
+
+  // A sum file verified after the list was cleared: the box with the summary, then the list
+  // with its verdicts, failures first.
+  menuItem(window, UiText::MenuClearList)->trigger();
+  pictureNextBox(outDir + QStringLiteral("/qt-verify-summary-box.png"));
+  window.verifySumFile(sumFile);
+  spinUntil(
+      [&] { return window.launcher().idle() && window.table().model().verdictColumnShown(); });
+  settle(600);
+  window.onResultHeaderClick(ResultModel::kVerdictColumn);
+  window.resultList().clearSelection();
+  settle();
+  savePicture(window, outDir + QStringLiteral("/qt-verify-results.png"));
+
+  // The save dialog, pictured, then told to write every row as sha256sum lines.
+  window.resultList().clearSelection();
+  QTimer::singleShot(0, [outDir, saved] {
+    spinUntil([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); });
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    settle(600);
+    savePicture(*dialog, outDir + QStringLiteral("/qt-save-dialog.png"));
+    dialog->selectNameFilter(QtFingerprintShell::sumFileFilter(DigestKind::sha256));
+    // The name field has the focus, where selectFile leaves it alone: typed as a user would.
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+      name->setText(saved);
+    }
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  menuItem(window, UiText::MenuSaveSumFile)->trigger();
+  settle();
+  savePicture(window, outDir + QStringLiteral("/qt-saved.png"));
+}
+
 // Times `count` empty calls from another thread through the window's bridge.
 void benchRoundTrips(GuiBridge& bridge, int count) {
   QElapsedTimer timer;
@@ -285,7 +382,8 @@ int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(
         stderr,
-        "usage: %s screenshot OUT.png FILE... | bench DIR RUNS | textview ROWS | heartbeat DIR\n",
+        "usage: %s screenshot OUT.png FILE... | bench DIR RUNS | textview ROWS | heartbeat DIR | "
+        "fingerprints OUTDIR SUMFILE SAVED FILE...\n",
         argv[0]);
     return 2;
   }
@@ -306,6 +404,10 @@ int main(int argc, char** argv) {
         benchRoundTrips(bridge, std::stoi(args[0]));
       } else if (mode == "heartbeat") {
         heartbeatRun(window, args[0]);
+      } else if (mode == "fingerprints" && args.size() >= 4) {
+        fingerprintPictures(window, QString::fromStdString(args[0]), args[1],
+                            QString::fromStdString(args[2]),
+                            std::vector<tessvar::Text>(args.begin() + 3, args.end()));
       } else if (mode == "textview") {
         benchTextView(window, std::stoi(args[0]));
       } else {
