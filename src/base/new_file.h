@@ -20,6 +20,11 @@ enum class NewFileResult {
 // failure `reason` gets the system's reason. Any thread.
 NewFileResult writeNewFile(const Text& path, std::string_view bytes, Text* reason);
 
+// Writes `bytes` to `path` whole or not at all: a new file is written beside it and renamed
+// over it, so a reader meets the old file or the new one, and a failure leaves no file of its
+// own (and an existing one as it was). Any thread.
+Expected<void> replaceFileWhole(const Text& path, std::string_view bytes);
+
 // The folder that holds this program's executable, without a trailing separator. Any thread.
 Text programDirectory();
 

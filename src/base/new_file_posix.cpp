@@ -2,8 +2,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 
 #include "base/new_file.h"
 
@@ -42,6 +44,36 @@ NewFileResult writeNewFile(const Text& path, std::string_view bytes, Text* reaso
   if (!ok)
     return ::unlink(path.c_str()) == 0 ? NewFileResult::PartRemoved : NewFileResult::PartLeft;
   return NewFileResult::Written;
+}
+
+Expected<void> replaceFileWhole(const Text& path, std::string_view bytes) {
+  const std::size_t slash = path.rfind('/');
+  const Text folder = slash == Text::npos ? Text() : path.substr(0, slash + 1);
+  std::random_device seed;
+  std::mt19937 random(seed());
+  // A name taken by another file is tried again with other letters; a few tries are plenty.
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
+    const Text part = folder + ".tessvar-" + suffix + ".part";
+    Text reason;
+    switch (writeNewFile(part, bytes, &reason)) {
+      case NewFileResult::NameTaken:
+        continue;
+      case NewFileResult::Written:
+        if (::rename(part.c_str(), path.c_str()) != 0) {
+          const Failure failure = lastSystemFailure();
+          ::unlink(part.c_str());
+          return Unexpected{failure};
+        }
+        return {};
+      case NewFileResult::Failed:
+      case NewFileResult::PartRemoved:
+      case NewFileResult::PartLeft:
+        return Unexpected{Failure{0, reason}};
+    }
+  }
+  return Unexpected{Failure{EEXIST, std::strerror(EEXIST)}};
 }
 
 Expected<void> probeNewFileIn(const Text& directory) {

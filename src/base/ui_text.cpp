@@ -150,6 +150,37 @@ constexpr std::array<UiTextEntry, kCount> kEntries = {{
     {UiText::VerdictFailed, "不一致"},
     {UiText::VerdictMissing, "缺失"},
     {UiText::VerdictUnreadable, "无法读取"},
+    {UiText::PastedEmpty, "校验值为空，请粘贴要对比的MD5、SHA1或SHA256摘要"},
+    {UiText::PastedNoDigest, "没有找到MD5、SHA1或SHA256的摘要"},
+    {UiText::PastedSeveralDigests, "找到多个不同的摘要，请只粘贴一个"},
+    {UiText::PastedLabelMismatch, "摘要的位数与所注明的算法不符"},
+    {UiText::PastedAmbiguous, "无法从位数判断摘要的算法，请在摘要前注明，如“SHA256:”"},
+    {UiText::PastedListEmpty, "列表中还没有文件"},
+    {UiText::PastedMatchOne, "与 %1 的%2一致"},
+    {UiText::PastedMatchMany, "与 %1 等%2个文件的%3一致"},
+    {UiText::PastedNoMatch, "列表中没有文件的%1与之一致"},
+    {UiText::PastedKindNotShown, "列表中的文件还没有%1，请勾选“%2”后再检测"},
+    {UiText::ClipboardHasNoText, "剪贴板中没有文字"},
+    {UiText::IdenticalNone, "没有内容相同的文件"},
+    {UiText::IdenticalFound, "找到%1组相同的文件，共%2个"},
+    {UiText::DuplicatesSelected, "已选中%1个重复的文件"},
+    {UiText::SumCheckRunning, "正在校验 %1"},
+    {UiText::SumCheckSummary, "共%1个：一致%2，不一致%3，缺失%4，无法读取%5"},
+    {UiText::SumCheckBadLines, "另有%1行无法识别，已跳过"},
+    {UiText::SumCheckCancelled, "列表已清空，校验 %1 没有完成"},
+    {UiText::SumFileCannotRead, "无法读取校验文件 %1：%2"},
+    {UiText::SumFileEmpty, "校验文件 %1 是空的"},
+    {UiText::SumFileNoLines, "校验文件 %1 中没有可识别的校验行"},
+    {UiText::SumFileTooLarge, "校验文件 %1 太大，无法读取"},
+    {UiText::SumFileOpenTitle, "选择要校验的文件"},
+    {UiText::SumFileOpenFilter, "校验文件"},
+    {UiText::SumFileSaveTitle, "保存为校验文件"},
+    {UiText::SumFileSaveFilter, "%1校验文件"},
+    {UiText::SaveSumNoRows, "列表中没有文件，无法保存校验文件"},
+    {UiText::SaveSumNoDigests, "所选文件还没有摘要，无法保存校验文件"},
+    {UiText::SaveSumFailed, "无法保存校验文件 %1：%2"},
+    {UiText::SaveSumDone, "已将%1个文件的%2写入 %3"},
+    {UiText::SaveSumSkipped, "，%1个文件没有%2，未写入"},
 }};
 
 constexpr bool everyIdOnceInOrder() {
@@ -174,5 +205,24 @@ const Text& uiText(UiText id) {
 }
 
 std::string_view uiTextUtf8(UiText id) { return kEntries[static_cast<std::size_t>(id)].text; }
+
+Text uiTextWith(UiText id, std::initializer_list<std::string_view> values) {
+  const Text& source = uiText(id);
+  Text out;
+  out.reserve(source.size());
+  // '%' and the digits are never a trail byte of the double-byte code pages, so a byte scan is
+  // safe in any system code page.
+  for (std::size_t i = 0; i < source.size(); ++i) {
+    const char next = i + 1 < source.size() ? source[i + 1] : '\0';
+    if (source[i] == '%' && next >= '1' && next <= '9') {
+      const auto slot = static_cast<std::size_t>(next - '1');
+      if (slot < values.size()) out += *(values.begin() + slot);
+      ++i;
+    } else {
+      out += source[i];
+    }
+  }
+  return out;
+}
 
 }  // namespace tessvar

@@ -2,6 +2,7 @@
 // The program's own texts (labels, titles, messages, headers): kept once, here, as UTF-8
 // sources, and handed out in the system code page.
 
+#include <initializer_list>
 #include <string_view>
 
 #include "base/text.h"
@@ -135,6 +136,38 @@ enum class UiText {
   VerdictFailed,
   VerdictMissing,
   VerdictUnreadable,
+  // Texts with slots: %1, %2, ... stand for the values uiTextWith puts in.
+  PastedEmpty,
+  PastedNoDigest,
+  PastedSeveralDigests,
+  PastedLabelMismatch,
+  PastedAmbiguous,
+  PastedListEmpty,
+  PastedMatchOne,
+  PastedMatchMany,
+  PastedNoMatch,
+  PastedKindNotShown,
+  ClipboardHasNoText,
+  IdenticalNone,
+  IdenticalFound,
+  DuplicatesSelected,
+  SumCheckRunning,
+  SumCheckSummary,
+  SumCheckBadLines,
+  SumCheckCancelled,
+  SumFileCannotRead,
+  SumFileEmpty,
+  SumFileNoLines,
+  SumFileTooLarge,
+  SumFileOpenTitle,
+  SumFileOpenFilter,
+  SumFileSaveTitle,
+  SumFileSaveFilter,
+  SaveSumNoRows,
+  SaveSumNoDigests,
+  SaveSumFailed,
+  SaveSumDone,
+  SaveSumSkipped,
   Count
 };
 
@@ -143,5 +176,9 @@ const Text& uiText(UiText id);
 
 // The UTF-8 source of the text, unconverted. Any thread.
 std::string_view uiTextUtf8(UiText id);
+
+// The text with each "%1" to "%9" replaced by that value (system code page); a value is put in
+// as it is, never read for slots itself. Any thread.
+Text uiTextWith(UiText id, std::initializer_list<std::string_view> values);
 
 }  // namespace tessvar

@@ -11,11 +11,11 @@
 
 #include "base/fault.h"
 #include "base/fault_report.h"
-#include "cli/check_paths.h"
 #include "cli/checked_output.h"
 #include "cli/console_host.h"
 #include "cli/row_records.h"
 #include "export/check_file.h"
+#include "export/check_paths.h"
 #include "scan/file_facts.h"
 #include "scan/scan_job.h"
 

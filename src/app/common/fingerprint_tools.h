@@ -4,6 +4,7 @@
 // Each shell fills FingerprintShell with its platform steps.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -44,7 +45,8 @@ class FingerprintShell {
   // The open dialog for a sum file; nothing when cancelled.
   virtual std::optional<Text> chooseSumFileToOpen() = 0;
   // The save dialog offering the layouts of `kinds`; nothing when cancelled.
-  virtual std::optional<SumFileChoice> chooseSumFileToSave(const std::vector<DigestKind>& kinds) = 0;
+  virtual std::optional<SumFileChoice> chooseSumFileToSave(
+      const std::vector<DigestKind>& kinds) = 0;
   // Starts a scan of `paths` with `hooks`, as a drop does.
   virtual void startScan(TextList paths, ScanHooks hooks) = 0;
 };
@@ -69,11 +71,26 @@ class FingerprintTools {
   const RowMarks& marks() const { return marks_; }
 
  private:
+  struct PendingCheck;
+
+  void compareClipboard();
+  void compareWith(const Text& text);
+  void markIdentical(bool selectDuplicates);
+  void finishCheck(PendingCheck& check);
+  void saveSumFile();
+  // The status bar and a box tell the same text.
+  void tell(const Text& text, BoxIcon icon = BoxIcon::Information);
+
   ReservingResultTable& table_;
   Clipboard& clipboard_;
   MessageBoxes& boxes_;
   FingerprintShell& shell_;
   RowMarks marks_;
+  // Counts the clears of the list: a check whose scan ends after one has no rows to judge.
+  std::uint64_t listClears_ = 0;
+  // Held only here; a scan's hooks hold a weak share, so hooks that outlive the tools do
+  // nothing.
+  std::shared_ptr<FingerprintTools*> self_;
 };
 
 }  // namespace tessvar

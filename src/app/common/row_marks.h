@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "base/result_table.h"
 #include "base/text.h"
@@ -57,6 +58,9 @@ class RowMarks {
   void clear();
 
  private:
+  // Forgets the rows left without any mark, so that the map holds only marked rows.
+  void dropEmpty();
+
   std::unordered_map<RowKey, RowMark> marks_;
   std::size_t verdicts_ = 0;
 };

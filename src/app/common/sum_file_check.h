@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/common/row_marks.h"
+#include "app/common/row_reservations.h"
 #include "base/expected.h"
 #include "base/result_table.h"
 #include "base/text.h"
@@ -55,7 +56,7 @@ struct SumCheckSummary {
 // with an early verdict, or whose file got no row or no digest, gets a row of its own
 // (name and path) so that every listed file shows. Marks the verdicts in `marks`. GUI thread.
 SumCheckSummary finishSumFileCheck(const SumCheckPlan& plan, RowKey firstKey,
-                                   ResultTable& table, RowMarks& marks);
+                                   ReservingResultTable& table, RowMarks& marks);
 
 // "共N个：一致A，不一致B，缺失C，无法读取D". Any thread.
 Text sumCheckSummaryText(const SumCheckSummary& summary);
@@ -63,6 +64,7 @@ Text sumCheckSummaryText(const SumCheckSummary& summary);
 // The order that puts rows with a failing verdict first (不一致, 无法读取, 缺失, then 一致,
 // then rows without a verdict), keeping the present order within each; for reorderRows. GUI
 // thread.
-std::vector<std::int32_t> failuresFirstOrder(const ResultTable& table, const RowMarks& marks);
+std::vector<std::int32_t> failuresFirstOrder(const ReservingResultTable& table,
+                                             const RowMarks& marks);
 
 }  // namespace tessvar

@@ -27,6 +27,10 @@ struct SumFileText {
 SumFileText sumFileText(const ResultTable& table, const std::vector<std::int32_t>& rows,
                         DigestKind kind, const Text& folder);
 
+// The usual file name extension of a sum file of `kind`, without the dot: "md5", "sha1",
+// "sha256". Any thread.
+const char* sumFileExtension(DigestKind kind);
+
 // Writes `text` to `path` whole or not at all: a file written beside it and renamed over it,
 // so a failed or partial write leaves no file (and an existing one as it was). Any thread.
 Expected<void> writeSumFile(const Text& path, const Text& text);

@@ -118,7 +118,7 @@ TEST(WindowCommandsTest, MenuAndToolbarReachEveryCommandAndOnlyKnownOnes) {
       ++separators;
     }
   }
-  EXPECT_EQ(separators, 4);
+  EXPECT_EQ(separators, 6);
   for (int index = 0; index < static_cast<int>(kToolbarButtons.size()); ++index)
     reached.insert(*toolbarCommand(index));
   EXPECT_EQ(reached.size(), static_cast<std::size_t>(kWindowCommandCount));
@@ -126,7 +126,8 @@ TEST(WindowCommandsTest, MenuAndToolbarReachEveryCommandAndOnlyKnownOnes) {
   EXPECT_EQ(toolbarCommand(static_cast<int>(kToolbarButtons.size())), std::nullopt);
 }
 
-// With the SHA-256 box off the menu is as it has always been; on, its item follows "复制SHA1".
+// With the SHA-256 box off the menu's items are as they have always been, the fingerprint
+// section after them; on, the SHA-256 item follows "复制SHA1".
 TEST(WindowCommandsTest, Sha256MenuItemStandsRightAfterTheSha1ItemOnlyWhenAskedFor) {
   const auto texts = [](const std::vector<MenuEntry>& entries) {
     std::vector<UiText> out;
@@ -134,13 +135,39 @@ TEST(WindowCommandsTest, Sha256MenuItemStandsRightAfterTheSha1ItemOnlyWhenAskedF
       out.push_back(entry.command ? entry.text : UiText::Count);
     return out;
   };
-  const std::vector<MenuEntry> today(kPopupMenu.begin(), kPopupMenu.end());
+  std::vector<MenuEntry> today(kPopupMenu.begin(), kPopupMenu.end());
+  today.insert(today.end(), kFingerprintMenu.begin(), kFingerprintMenu.end());
   EXPECT_EQ(texts(popupMenuEntries(false)), texts(today));
   std::vector<UiText> withSha256 = texts(today);
   const auto sha1 = std::find(withSha256.begin(), withSha256.end(), UiText::MenuCopySha1);
   ASSERT_NE(sha1, withSha256.end());
   withSha256.insert(sha1 + 1, UiText::MenuCopySha256);
   EXPECT_EQ(texts(popupMenuEntries(true)), withSha256);
+}
+
+// The fingerprint commands go to their own port, each as itself; the others never reach it, and
+// without the port they do nothing.
+TEST(WindowCommandsTest, FingerprintCommandsReachTheirPortAlone) {
+  for (std::int32_t value = 0; value <= kWindowCommandCount; ++value) {
+    const auto command = static_cast<WindowCommand>(value);
+    SCOPED_TRACE(value);
+    Fixture fixture;
+    std::vector<WindowCommand> routed;
+    CommandPorts ports = fixture.ports();
+    ports.fingerprintCommand = [&routed](WindowCommand sent) { routed.push_back(sent); };
+    if (command == WindowCommand::ClearList || command == WindowCommand::About ||
+        command == WindowCommand::OpenFile) {
+      continue;  // they act on the fixture's table and counters, tried above
+    }
+    runWindowCommand(command, ports);
+    const bool fingerprint =
+        std::any_of(kFingerprintMenu.begin(), kFingerprintMenu.end(),
+                    [command](const MenuEntry& e) { return e.command == command; });
+    EXPECT_EQ(routed,
+              fingerprint ? std::vector<WindowCommand>{command} : std::vector<WindowCommand>{});
+    if (fingerprint) runWindowCommand(command, fixture.ports());  // no port: nothing happens
+    EXPECT_EQ(fixture.table.rowCount(), 1);
+  }
 }
 
 }  // namespace

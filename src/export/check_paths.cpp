@@ -1,10 +1,10 @@
-#include "cli/check_paths.h"
+#include "export/check_paths.h"
 
 #include "base/code_page.h"
 #include "export/sum_names.h"
 #include "scan/file_facts.h"
 
-namespace tessvar::cli {
+namespace tessvar {
 namespace {
 
 bool isAbsolutePath(const Text& path) {
@@ -44,4 +44,4 @@ Text shownName(const Text& name) {
   return "\\" + escapeSumName(name).text;
 }
 
-}  // namespace tessvar::cli
+}  // namespace tessvar

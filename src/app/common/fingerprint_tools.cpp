@@ -1,0 +1,245 @@
+#include "app/common/fingerprint_tools.h"
+
+#include <utility>
+
+#include "app/common/identical_files.h"
+#include "app/common/path_parts.h"
+#include "app/common/published_hash.h"
+#include "app/common/sum_file_check.h"
+#include "app/common/sum_file_writer.h"
+#include "base/code_page.h"
+#include "base/ui_text.h"
+
+namespace tessvar {
+namespace {
+
+// Longer pasted texts are not copied into the one-line field whole: it shows the digest found
+// in them, or their start.
+constexpr std::size_t kFieldBytes = 256;
+
+// `text` on one line: line ends and tabs as spaces, without blanks around it.
+Text oneLine(const Text& text) {
+  Text line = text;
+  for (char& c : line) {
+    if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+  }
+  const std::size_t first = line.find_first_not_of(' ');
+  if (first == Text::npos) return Text();
+  return line.substr(first, line.find_last_not_of(' ') + 1 - first);
+}
+
+// The start of `text`, at most `bytes` long, ending at a character boundary.
+Text startOf(const Text& text, std::size_t bytes) {
+  const CodePage& codePage = CodePage::system();
+  std::size_t end = 0;
+  while (end < text.size()) {
+    const std::size_t next = end + codePage.charLength(text, end);
+    if (next > bytes) break;
+    end = next;
+  }
+  return text.substr(0, end);
+}
+
+std::vector<RowKey> keysOf(const ReservingResultTable& table,
+                           const std::vector<std::int32_t>& rows) {
+  std::vector<RowKey> keys;
+  keys.reserve(rows.size());
+  for (std::int32_t row : rows) keys.push_back(table.rowKey(row));
+  return keys;
+}
+
+}  // namespace
+
+// A verification waiting for its scan.
+struct FingerprintTools::PendingCheck {
+  SumCheckPlan plan;
+  RowKey firstKey = kNoRowKey;
+  std::uint64_t listClears = 0;
+};
+
+FingerprintTools::FingerprintTools(ReservingResultTable& table, Clipboard& clipboard,
+                                   MessageBoxes& boxes, FingerprintShell& shell)
+    : table_(table),
+      clipboard_(clipboard),
+      boxes_(boxes),
+      shell_(shell),
+      self_(std::make_shared<FingerprintTools*>(this)) {}
+
+void FingerprintTools::run(WindowCommand command) {
+  switch (command) {
+    case WindowCommand::ComparePasted:
+      compareClipboard();
+      break;
+    case WindowCommand::MarkIdentical:
+      markIdentical(false);
+      break;
+    case WindowCommand::SelectDuplicates:
+      markIdentical(true);
+      break;
+    case WindowCommand::VerifySumFile:
+      if (const std::optional<Text> sumFile = shell_.chooseSumFileToOpen()) {
+        verifySumFile(*sumFile);
+      }
+      break;
+    case WindowCommand::SaveSumFile:
+      saveSumFile();
+      break;
+    default:
+      break;
+  }
+}
+
+void FingerprintTools::comparePastedField() { compareWith(shell_.pastedHashField()); }
+
+void FingerprintTools::compareClipboard() {
+  const std::optional<Text> text = clipboard_.text();
+  if (!text) {
+    tell(uiText(UiText::ClipboardHasNoText));
+    return;
+  }
+  Text field = oneLine(*text);
+  if (field.size() > kFieldBytes) {
+    const PastedHash pasted = readPastedHash(*text);
+    field = pasted.digest ? pasted.digest->hex() : startOf(field, kFieldBytes);
+  }
+  shell_.setPastedHashField(field);
+  compareWith(*text);
+}
+
+void FingerprintTools::compareWith(const Text& text) {
+  const PastedHash pasted = readPastedHash(text);
+  const HashMatches matches =
+      pasted.digest ? findRowsWithDigest(table_, *pasted.digest) : HashMatches{};
+  const Text status = pastedHashStatus(pasted, matches, table_);
+  // An earlier answer's marks would now mislead, whatever this answer is.
+  marks_.markPastedMatches(keysOf(table_, matches.rows));
+  shell_.marksChanged();
+  if (matches.rows.empty()) {
+    tell(status);
+    return;
+  }
+  shell_.selectRows(matches.rows);
+  shell_.showStatus(status);
+}
+
+void FingerprintTools::markIdentical(bool selectDuplicates) {
+  const std::vector<std::vector<std::int32_t>> groups = identicalRowGroups(table_);
+  std::vector<std::vector<RowKey>> keyGroups;
+  keyGroups.reserve(groups.size());
+  for (const std::vector<std::int32_t>& group : groups) keyGroups.push_back(keysOf(table_, group));
+  marks_.markIdenticalGroups(keyGroups);
+  shell_.marksChanged();
+  if (!selectDuplicates || groups.empty()) {
+    shell_.showStatus(identicalFilesStatus(groups));
+    return;
+  }
+  const std::vector<std::int32_t> duplicates = duplicateRows(groups);
+  shell_.selectRows(duplicates);
+  shell_.showStatus(uiTextWith(UiText::DuplicatesSelected, {std::to_string(duplicates.size())}));
+}
+
+void FingerprintTools::verifySumFile(const Text& sumFile) {
+  Expected<SumCheckPlan> plan = planSumFileCheck(sumFile);
+  if (!plan) {
+    tell(plan.error().reason, BoxIcon::Error);
+    return;
+  }
+  auto check = std::make_shared<PendingCheck>();
+  check->plan = std::move(plan.value());
+  check->listClears = listClears_;
+  check->firstKey = table_.nextRowKey();
+  for (DigestKind kind : kEveryDigestKind) {
+    if (check->plan.kindsNeeded[static_cast<std::size_t>(kind)]) shell_.turnDigestOn(kind);
+  }
+  shell_.showStatus(uiTextWith(UiText::SumCheckRunning, {sumFile}));
+  TextList paths = check->plan.pathsToScan();
+  if (paths.count() == 0) {
+    finishCheck(*check);
+    return;
+  }
+  const std::weak_ptr<FingerprintTools*> self = self_;
+  ScanHooks hooks;
+  // Scans queued before this one add their rows first: this scan's rows start here.
+  hooks.started = [self, check] {
+    if (const auto tools = self.lock()) check->firstKey = (*tools)->table_.nextRowKey();
+  };
+  hooks.finished = [self, check] {
+    if (const auto tools = self.lock()) (*tools)->finishCheck(*check);
+  };
+  shell_.startScan(std::move(paths), std::move(hooks));
+}
+
+void FingerprintTools::finishCheck(PendingCheck& check) {
+  if (check.listClears != listClears_) {
+    shell_.showStatus(uiTextWith(UiText::SumCheckCancelled, {check.plan.sumFile}));
+    return;
+  }
+  const SumCheckSummary summary = finishSumFileCheck(check.plan, check.firstKey, table_, marks_);
+  shell_.marksChanged();
+  const Text text = sumCheckSummaryText(summary);
+  shell_.showStatus(text);
+  Text boxText = text;
+  if (!check.plan.problems.empty()) {
+    boxText += kLineEnd;
+    boxText += uiTextWith(UiText::SumCheckBadLines, {std::to_string(check.plan.problems.size())});
+  }
+  const bool allOk = summary.ok == summary.total;
+  boxes_.showBox(boxText, {allOk ? BoxIcon::Information : BoxIcon::Error, BoxModality::Owner},
+                 uiText(UiText::TitleHint), BoxOwner::MainWindow);
+}
+
+void FingerprintTools::saveSumFile() {
+  if (table_.rowCount() == 0) {
+    tell(uiText(UiText::SaveSumNoRows));
+    return;
+  }
+  std::vector<std::int32_t> rows = table_.selectedRows();
+  if (rows.empty()) {
+    rows.resize(static_cast<std::size_t>(table_.rowCount()));
+    for (std::int32_t row = 0; row < table_.rowCount(); ++row) {
+      rows[static_cast<std::size_t>(row)] = row;
+    }
+  }
+  const std::vector<DigestKind> kinds = savableKinds(table_, rows);
+  if (kinds.empty()) {
+    tell(uiText(UiText::SaveSumNoDigests));
+    return;
+  }
+  const std::optional<SumFileChoice> choice = shell_.chooseSumFileToSave(kinds);
+  if (!choice) return;
+  const SumFileText text = sumFileText(table_, rows, choice->kind, folderOfPath(choice->path));
+  if (text.written == 0) {
+    tell(uiText(UiText::SaveSumNoDigests));
+    return;
+  }
+  const Expected<void> written = writeSumFile(choice->path, text.text);
+  if (!written) {
+    tell(uiTextWith(UiText::SaveSumFailed, {choice->path, written.error().reason}), BoxIcon::Error);
+    return;
+  }
+  const std::string_view kind = digestName(choice->kind);
+  Text status = uiTextWith(UiText::SaveSumDone, {std::to_string(text.written), kind, choice->path});
+  if (text.skipped > 0) {
+    status += uiTextWith(UiText::SaveSumSkipped, {std::to_string(text.skipped), kind});
+  }
+  shell_.showStatus(status);
+}
+
+void FingerprintTools::listCleared() {
+  marks_.clear();
+  ++listClears_;
+  shell_.marksChanged();
+}
+
+void FingerprintTools::sortFailuresFirst() {
+  const std::vector<std::int32_t> order = failuresFirstOrder(table_, marks_);
+  table_.reorderRows(order);
+  shell_.marksChanged();
+}
+
+void FingerprintTools::tell(const Text& text, BoxIcon icon) {
+  shell_.showStatus(text);
+  boxes_.showBox(text, {icon, BoxModality::Owner}, uiText(UiText::TitleHint), BoxOwner::MainWindow);
+}
+
+}  // namespace tessvar

@@ -1,0 +1,231 @@
+#include "app/common/sum_file_check.h"
+
+#include <algorithm>
+#include <deque>
+#include <string>
+#include <unordered_map>
+
+#include "app/common/digest_columns.h"
+#include "app/common/path_parts.h"
+#include "base/new_file.h"
+#include "base/read_only_file.h"
+#include "base/ui_text.h"
+#include "export/check_paths.h"
+#include "scan/file_facts.h"
+
+namespace tessvar {
+namespace {
+
+// Far beyond any real list (a million lines of SHA-256 take about 100 MB); a bigger file is
+// refused rather than read into memory whole.
+constexpr std::int64_t kMaxSumFileBytes = std::int64_t{512} << 20;
+constexpr std::size_t kReadChunk = 256 * 1024;
+
+Failure failure(UiText id, std::initializer_list<std::string_view> values) {
+  return {0, uiTextWith(id, values)};
+}
+
+// The whole of `sumFile`, or why it cannot be read.
+Expected<std::string> readSumFile(const Text& sumFile) {
+  ReadOnlyFile file(sumFile);
+  if (!file.isOpen())
+    return Unexpected{failure(UiText::SumFileCannotRead, {sumFile, file.openError()})};
+  std::string bytes;
+  std::string chunk(kReadChunk, '\0');
+  for (;;) {
+    const std::optional<std::size_t> got = file.read(chunk.data(), chunk.size());
+    if (!got) {
+      return Unexpected{failure(UiText::SumFileCannotRead, {sumFile, lastSystemErrorText()})};
+    }
+    if (*got == 0) return bytes;
+    if (static_cast<std::int64_t>(bytes.size() + *got) > kMaxSumFileBytes) {
+      return Unexpected{failure(UiText::SumFileTooLarge, {sumFile})};
+    }
+    bytes.append(chunk.data(), *got);
+  }
+}
+
+// What is known of `path` before any scan: the window's scan stops at the first file it cannot
+// open, so a file that is not there or cannot be opened must not reach it.
+std::optional<CheckVerdict> verdictBeforeScan(const Text& path) {
+  switch (skipReason(queryFileFacts(path))) {
+    case SkipReason::None:
+      break;
+    case SkipReason::Vanished:
+      return CheckVerdict::Missing;
+    default:
+      return CheckVerdict::Unreadable;
+  }
+  const ReadOnlyFile file(path, FileOpening::scannedFile);
+  if (!file.isOpen()) return CheckVerdict::Unreadable;
+  return std::nullopt;
+}
+
+const std::optional<std::string>& expectedDigest(const CheckEntry& entry, DigestKind kind) {
+  switch (kind) {
+    case DigestKind::md5:
+      return entry.md5;
+    case DigestKind::sha1:
+      return entry.sha1;
+    case DigestKind::sha256:
+      break;
+  }
+  return entry.sha256;
+}
+
+// The verdict on a scanned row: a digest that differs is a failure even when another could not
+// be read; an expected digest that the row lacks means the file could not be read whole.
+CheckVerdict verdictOfRow(const CheckEntry& entry, const ResultTable& table, std::int32_t row) {
+  bool lacking = false;
+  for (DigestKind kind : kEveryDigestKind) {
+    const std::optional<std::string>& expected = expectedDigest(entry, kind);
+    if (!expected) continue;
+    const Text cell = table.cellText(row, digestColumn(kind));
+    if (cell.empty()) {
+      lacking = true;
+    } else if (!sameHexDigits(cell, *expected)) {
+      return CheckVerdict::Failed;
+    }
+  }
+  return lacking ? CheckVerdict::Unreadable : CheckVerdict::Ok;
+}
+
+// A row of its own for a listed file that the scan gave none: its name and path.
+RowKey appendTargetRow(const SumCheckTarget& target, ResultTable& table) {
+  const AppendedRow row = table.appendKeyedRow();
+  if (row.index < 0) return kNoRowKey;
+  const Text name = target.path.empty() ? target.entry.name : fileNameFromPath(target.path);
+  table.setKeyedCellText(row.key, columnIndex(ResultColumn::Name), name);
+  table.setKeyedCellText(row.key, columnIndex(ResultColumn::Path), target.path);
+  return row.key;
+}
+
+void count(SumCheckSummary& summary, CheckVerdict verdict) {
+  ++summary.total;
+  switch (verdict) {
+    case CheckVerdict::Ok:
+      ++summary.ok;
+      break;
+    case CheckVerdict::Failed:
+      ++summary.failed;
+      break;
+    case CheckVerdict::Missing:
+      ++summary.missing;
+      break;
+    case CheckVerdict::Unreadable:
+      ++summary.unreadable;
+      break;
+  }
+}
+
+std::int32_t failureRank(const RowMarks& marks, RowKey key) {
+  const RowMark* mark = marks.find(key);
+  if (mark == nullptr || !mark->verdict) return 4;
+  return static_cast<std::int32_t>(*mark->verdict);
+}
+
+}  // namespace
+
+TextList SumCheckPlan::pathsToScan() const {
+  std::vector<Text> paths;
+  for (const SumCheckTarget& target : targets) {
+    if (!target.early) paths.push_back(target.path);
+  }
+  return TextList(std::move(paths));
+}
+
+Expected<SumCheckPlan> planSumFileCheck(const Text& sumFile) {
+  Expected<std::string> bytes = readSumFile(sumFile);
+  if (!bytes) return Unexpected{bytes.error()};
+  CheckText parsed = parseCheckText(*bytes);
+  if (parsed.entries.empty()) {
+    return Unexpected{
+        failure(bytes->empty() ? UiText::SumFileEmpty : UiText::SumFileNoLines, {sumFile})};
+  }
+  SumCheckPlan plan;
+  plan.sumFile = sumFile;
+  plan.problems = std::move(parsed.problems);
+  const Text folder = folderOfPath(sumFile);
+  plan.targets.reserve(parsed.entries.size());
+  for (CheckEntry& entry : parsed.entries) {
+    SumCheckTarget target;
+    target.path = checkedPath(entry, folder);
+    target.early = verdictBeforeScan(target.path);
+    if (!target.early) {
+      for (DigestKind kind : kEveryDigestKind) {
+        if (expectedDigest(entry, kind)) plan.kindsNeeded[static_cast<std::size_t>(kind)] = true;
+      }
+    }
+    target.entry = std::move(entry);
+    plan.targets.push_back(std::move(target));
+  }
+  return plan;
+}
+
+SumCheckSummary finishSumFileCheck(const SumCheckPlan& plan, RowKey firstKey,
+                                   ReservingResultTable& table, RowMarks& marks) {
+  // The scan's rows by their path, in the order the scan added them: a file listed twice was
+  // scanned twice, and each of its lines takes one of its rows.
+  struct ScannedRow {
+    RowKey key;
+    std::int32_t row;
+  };
+  std::vector<ScannedRow> scanned;
+  for (std::int32_t row = 0; row < table.rowCount(); ++row) {
+    const RowKey key = table.rowKey(row);
+    if (key != kNoRowKey && key >= firstKey) scanned.push_back({key, row});
+  }
+  std::sort(scanned.begin(), scanned.end(),
+            [](const ScannedRow& a, const ScannedRow& b) { return a.key < b.key; });
+  std::unordered_map<Text, std::deque<ScannedRow>> rowsOfPath;
+  for (const ScannedRow& row : scanned) {
+    rowsOfPath[table.cellText(row.row, columnIndex(ResultColumn::Path))].push_back(row);
+  }
+
+  SumCheckSummary summary;
+  for (const SumCheckTarget& target : plan.targets) {
+    std::optional<CheckVerdict> verdict = target.early;
+    RowKey key = kNoRowKey;
+    if (!verdict) {
+      const auto found = rowsOfPath.find(target.path);
+      if (found != rowsOfPath.end() && !found->second.empty()) {
+        const ScannedRow row = found->second.front();
+        found->second.pop_front();
+        key = row.key;
+        verdict = verdictOfRow(target.entry, table, row.row);
+      } else {
+        // Gone or locked between the look and the scan.
+        verdict = skipReason(queryFileFacts(target.path)) == SkipReason::Vanished
+                      ? CheckVerdict::Missing
+                      : CheckVerdict::Unreadable;
+      }
+    }
+    if (key == kNoRowKey) key = appendTargetRow(target, table);
+    if (key != kNoRowKey) marks.setVerdict(key, *verdict);
+    count(summary, *verdict);
+  }
+  return summary;
+}
+
+Text sumCheckSummaryText(const SumCheckSummary& summary) {
+  return uiTextWith(
+      UiText::SumCheckSummary,
+      {std::to_string(summary.total), std::to_string(summary.ok), std::to_string(summary.failed),
+       std::to_string(summary.missing), std::to_string(summary.unreadable)});
+}
+
+std::vector<std::int32_t> failuresFirstOrder(const ReservingResultTable& table,
+                                             const RowMarks& marks) {
+  std::vector<std::int32_t> order(static_cast<std::size_t>(table.rowCount()));
+  std::vector<std::int32_t> rank(order.size(), 4);
+  for (std::int32_t row = 0; row < table.rowCount(); ++row) {
+    order[static_cast<std::size_t>(row)] = row;
+    rank[static_cast<std::size_t>(row)] = failureRank(marks, table.rowKey(row));
+  }
+  std::stable_sort(order.begin(), order.end(), [&rank](std::int32_t a, std::int32_t b) {
+    return rank[static_cast<std::size_t>(a)] < rank[static_cast<std::size_t>(b)];
+  });
+  return order;
+}
+
+}  // namespace tessvar
