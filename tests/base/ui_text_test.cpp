@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/text_convert.h"
 #include "support/gbk.h"
 
 namespace tessvar {
@@ -29,6 +30,18 @@ TEST(UiTextTest, TextViewSeparatorIs47Hyphens) {
 
 TEST(UiTextTest, SystemTextIsTheSameObjectEachTime) {
   EXPECT_EQ(&uiText(UiText::TitleHint), &uiText(UiText::TitleHint));
+}
+
+// Values go in where their slots stand, once each; a value that holds a slot's spelling (a file
+// named "%2.txt") is put in as it is.
+TEST(UiTextTest, SlotsTakeTheirValuesAsTheyAre) {
+  EXPECT_EQ(uiTextWith(UiText::PastedMatchMany, {"%2.txt", "3", "MD5"}),
+            utf8ToSystemText("与 %2.txt 等3个文件的MD5一致"));
+  EXPECT_EQ(uiTextWith(UiText::SumCheckSummary, {"4", "1", "1", "1", "1"}),
+            utf8ToSystemText("共4个：一致1，不一致1，缺失1，无法读取1"));
+  EXPECT_EQ(uiTextWith(UiText::PastedMatchOne, {"a"}), utf8ToSystemText("与 a 的一致"))
+      << "a missing value is empty";
+  EXPECT_EQ(uiTextWith(UiText::ScanDone, {"x"}), uiText(UiText::ScanDone));
 }
 
 }  // namespace

@@ -15,4 +15,8 @@ Text folderOfPath(const Text& path);
 // otherwise. Any thread.
 std::optional<Text> pathBelowFolder(const Text& path, const Text& folder);
 
+// `path` as a full path: a relative one is taken against the current folder; as it is when that
+// cannot be had. Any thread (the current folder is the process's).
+Text fullPathOf(const Text& path);
+
 }  // namespace tessvar

@@ -108,7 +108,9 @@ std::vector<Occurrence> occurrencesIn(std::string_view text) {
     }
     std::size_t end = pos;
     bool allHex = true;
-    while (end < text.size() && isWordByte(text[end])) allHex = allHex && isHexByte(text[end++]);
+    for (; end < text.size() && isWordByte(text[end]); ++end) {
+      if (!isHexByte(text[end])) allHex = false;
+    }
     if (allHex && isDigestLength(end - pos)) {
       std::string hex(text.substr(pos, end - pos));
       for (char& c : hex) c = lowerAscii(c);

@@ -16,11 +16,11 @@ namespace tessvar {
 
 // Why no digest could be taken from a pasted text.
 enum class PastedHashProblem {
-  Empty,          // nothing but blanks
-  NoDigest,       // no run of hexadecimal digits of a known digest length
-  SeveralDigests, // two or more different digests: which one is meant is not ours to guess
-  LabelMismatch,  // a label ("MD5:", "SHA256 =") names a kind whose length the digits lack
-  Ambiguous,      // digits of a length that more than one kind has, and no label tells which
+  Empty,           // nothing but blanks
+  NoDigest,        // no run of hexadecimal digits of a known digest length
+  SeveralDigests,  // two or more different digests: which one is meant is not ours to guess
+  LabelMismatch,   // a label ("MD5:", "SHA256 =") names a kind whose length the digits lack
+  Ambiguous,       // digits of a length that more than one kind has, and no label tells which
 };
 
 // A digest read from a pasted text, or why none could be read.

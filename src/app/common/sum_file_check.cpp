@@ -145,7 +145,8 @@ Expected<SumCheckPlan> planSumFileCheck(const Text& sumFile) {
   SumCheckPlan plan;
   plan.sumFile = sumFile;
   plan.problems = std::move(parsed.problems);
-  const Text folder = folderOfPath(sumFile);
+  // Full paths in the rows, so that a sum file saved from them elsewhere still finds the files.
+  const Text folder = folderOfPath(fullPathOf(sumFile));
   plan.targets.reserve(parsed.entries.size());
   for (CheckEntry& entry : parsed.entries) {
     SumCheckTarget target;

@@ -30,7 +30,7 @@ class ReservingMemoryTable final : public ReservingResultTable {
     return rows_.cellText(row, column);
   }
   std::int32_t rowCount() const override { return rows_.rowCount(); }
-  std::vector<std::int32_t> selectedRows() const override { return {}; }
+  std::vector<std::int32_t> selectedRows() const override { return rows_.selectedRows(); }
   std::int32_t currentRow() const override { return -1; }
   void clearRows() override {
     reservations_.cleared(rows_.rowCount());
@@ -47,6 +47,8 @@ class ReservingMemoryTable final : public ReservingResultTable {
   }
   RowKey nextRowKey() override { return reservations_.peekNextKey(); }
   void appendReservedRow(RowKey key) override { keys_.emplace(key, rows_.appendKeyedRow().key); }
+  // Selects exactly `rows`, as a user's clicks would.
+  void setSelection(const std::vector<std::int32_t>& rows) { rows_.setSelection(rows); }
 
  private:
   MemoryResultTable rows_;
