@@ -212,10 +212,7 @@ void MainWindow::createControls() {
   settlingView_ = std::make_unique<SettlingScanView>(*scanView_);
   // Of the bar steps and texts that one run of the queue carries, only the last are drawn.
   // The rows and texts of that run reach the list as one count and one changed range.
-  uiThreadQueue().setSettle([this] {
-    table_->settle();
-    settlingView_->settle();
-  });
+  uiThreadQueue().setSettle([this] { settleScanWrites(); });
   launcher_ = std::make_unique<ScanLauncher>(
       ScanPorts{*table_, *settlingView_, *options_, boxes_,
                 [status](const Text& text) {
@@ -237,12 +234,17 @@ void MainWindow::createControls() {
   createFingerprintTools();
 }
 
+void MainWindow::settleScanWrites() {
+  table_->settle();
+  settlingView_->settle();
+}
+
 void MainWindow::createFingerprintTools() {
   fingerprintShell_ = std::make_unique<WindowFingerprintShell>(
       FingerprintControls{window(), control(kResultListId), control(kStatusBarId),
                           control(kPastedHashFieldId), control(kCheckMd5Id), control(kCheckSha1Id),
                           control(kCheckSha256Id)},
-      *launcher_, boxes_);
+      *launcher_, boxes_, [this] { settleScanWrites(); });
   fingerprintTools_ =
       std::make_unique<FingerprintTools>(*table_, clipboard_, boxes_, *fingerprintShell_);
   listMarks_ =

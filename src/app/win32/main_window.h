@@ -112,6 +112,8 @@ class MainWindow final : public OwnedWindow {
   void createResultList();
   void createPopupMenu();
   void createFingerprintTools();
+  // Shows what the scans' batches hold back: their rows and texts, the last bar steps.
+  void settleScanWrites();
   void enableFileDrop();
   void showPage(int page);
   // The SHA256 column (its width) and menu item follow the SHA-256 box. GUI thread.

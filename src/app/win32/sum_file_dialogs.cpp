@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/common/sum_file_writer.h"
 #include "app/win32/wide_path.h"
 #include "base/text_convert.h"
 #include "base/ui_text.h"
@@ -11,10 +12,10 @@
 namespace tessvar::win32 {
 namespace {
 
-// The dialogs' file types, as pairs of zero-ended texts and a final zero: the pattern serves as
-// its own description, which needs no words of any language.
-void addFileType(std::wstring& filter, const std::wstring& patterns) {
-  filter += patterns;
+// One file type of a dialog: its description with the patterns after it, then the patterns,
+// each ended by a zero (the list ends with one more, which the string's own end gives).
+void addFileType(std::wstring& filter, const Text& description, const std::wstring& patterns) {
+  filter += systemTextToWide(description) + L" (" + patterns + L")";
   filter += L'\0';
   filter += patterns;
   filter += L'\0';
@@ -49,24 +50,14 @@ Text ansiPathToWrite(const std::wstring& chosen) {
 
 }  // namespace
 
-Text sumFileExtension(DigestKind kind) {
-  switch (kind) {
-    case DigestKind::md5:
-      return "md5";
-    case DigestKind::sha1:
-      return "sha1";
-    case DigestKind::sha256:
-      return "sha256";
-  }
-  return "sum";
-}
-
 std::optional<Text> askForSumFileToOpen(HWND owner, MessageBoxes& boxes) {
   // The wide dialog: the ANSI one hands a name outside the code page back with '?' in it.
   std::vector<wchar_t> file(32768, L'\0');
   std::wstring filter;
-  addFileType(filter, L"*.md5;*.sha1;*.sha256;*.sum;*.txt;*.log");
-  addFileType(filter, L"*.*");
+  addFileType(filter, uiText(UiText::SumFileOpenFilter),
+              L"*.md5;*.sha1;*.sha256;*.sum;*.txt;*.log");
+  addFileType(filter, "*.*", L"*.*");
+  const std::wstring title = systemTextToWide(uiText(UiText::SumFileOpenTitle));
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = owner;
@@ -74,6 +65,7 @@ std::optional<Text> askForSumFileToOpen(HWND owner, MessageBoxes& boxes) {
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = file.data();
   dialog.nMaxFile = static_cast<DWORD>(file.size());
+  dialog.lpstrTitle = title.c_str();
   dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
   if (!GetOpenFileNameW(&dialog)) return std::nullopt;
   const std::wstring chosen(file.data());
@@ -87,9 +79,11 @@ std::optional<SumFileChoice> askForSumFileToSave(HWND owner, const std::vector<D
   if (kinds.empty()) return std::nullopt;
   std::wstring filter;
   for (const DigestKind kind : kinds) {
-    addFileType(filter, L"*." + systemTextToWide(sumFileExtension(kind)));
+    addFileType(filter, uiTextWith(UiText::SumFileSaveFilter, {digestName(kind)}),
+                L"*." + systemTextToWide(sumFileExtension(kind)));
   }
   const std::wstring firstExtension = systemTextToWide(sumFileExtension(kinds.front()));
+  const std::wstring title = systemTextToWide(uiText(UiText::SumFileSaveTitle));
   std::vector<wchar_t> file(32768, L'\0');
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
@@ -98,6 +92,7 @@ std::optional<SumFileChoice> askForSumFileToSave(HWND owner, const std::vector<D
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = file.data();
   dialog.nMaxFile = static_cast<DWORD>(file.size());
+  dialog.lpstrTitle = title.c_str();
   // A name typed without an extension gets the chosen type's.
   dialog.lpstrDefExt = firstExtension.c_str();
   dialog.Flags = OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOREADONLYRETURN |

@@ -13,10 +13,6 @@
 
 namespace tessvar::win32 {
 
-// The extension of `kind`'s sum files, as md5sum, sha1sum and sha256sum users name them:
-// "md5", "sha1", "sha256". Any thread.
-Text sumFileExtension(DigestKind kind);
-
 // The open dialog for a sum file over `owner`: its full ANSI path, or nothing when cancelled
 // or when the name has no path in the code page (told in a box of `boxes`). GUI thread.
 std::optional<Text> askForSumFileToOpen(HWND owner, MessageBoxes& boxes);

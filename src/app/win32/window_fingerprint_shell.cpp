@@ -8,8 +8,9 @@
 namespace tessvar::win32 {
 
 WindowFingerprintShell::WindowFingerprintShell(FingerprintControls controls,
-                                               tessvar::ScanLauncher& launcher, MessageBoxes& boxes)
-    : controls_(controls), launcher_(launcher), boxes_(boxes) {}
+                                               tessvar::ScanLauncher& launcher, MessageBoxes& boxes,
+                                               std::function<void()> settle)
+    : controls_(controls), launcher_(launcher), boxes_(boxes), settle_(std::move(settle)) {}
 
 void WindowFingerprintShell::selectRows(const std::vector<std::int32_t>& rows) {
   const HWND list = controls_.list;
@@ -67,6 +68,14 @@ std::optional<SumFileChoice> WindowFingerprintShell::chooseSumFileToSave(
 }
 
 void WindowFingerprintShell::startScan(TextList paths, ScanHooks hooks) {
+  if (hooks.finished) {
+    // The scan's last batch is still held back when its end is told: settled first, its
+    // "done" text comes before the hook's own status, not over it.
+    hooks.finished = [settle = settle_, finished = std::move(hooks.finished)] {
+      if (settle) settle();
+      finished();
+    };
+  }
   launcher_.startScanJob(std::move(paths), std::move(hooks));
 }
 

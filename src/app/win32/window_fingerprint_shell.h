@@ -31,9 +31,10 @@ class WindowFingerprintShell final : public FingerprintShell {
   using OpenPicker = std::function<std::optional<Text>()>;
   using SavePicker = std::function<std::optional<SumFileChoice>(const std::vector<DigestKind>&)>;
 
-  // The launcher and `boxes` outlive the shell.
+  // The launcher and `boxes` outlive the shell. `settle` shows at once what the scans' batches
+  // hold back (their last status text among them).
   WindowFingerprintShell(FingerprintControls controls, tessvar::ScanLauncher& launcher,
-                         MessageBoxes& boxes);
+                         MessageBoxes& boxes, std::function<void()> settle);
 
   // The list's marks, which marksChanged refreshes; set once the tools that own them exist.
   void setListMarks(ListViewMarks* marks) { listMarks_ = marks; }
@@ -55,6 +56,7 @@ class WindowFingerprintShell final : public FingerprintShell {
   FingerprintControls controls_;
   tessvar::ScanLauncher& launcher_;
   MessageBoxes& boxes_;
+  std::function<void()> settle_;
   ListViewMarks* listMarks_ = nullptr;
   OpenPicker openPicker_;
   SavePicker savePicker_;
