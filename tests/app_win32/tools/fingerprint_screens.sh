@@ -16,7 +16,8 @@ for state in start pasted identical verify-box verify; do
   for _ in $(seq 1200); do [ -e "$work/$state.ready" ] && break; sleep 0.1; done
   [ -e "$work/$state.ready" ] || { cat "$work/tool.log"; echo "no state $state" >&2; exit 1; }
   sleep 0.5
-  import -window root "$prefix-$state.png"
+  # The main window centred on the 1280 x 1024 display, with a little of the desktop around it.
+  import -window root -crop 1090x520+95+255 +repage "$prefix-$state.png"
   touch "$work/$state.done"
 done
 wait "$tool_pid" || true
