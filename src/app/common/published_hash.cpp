@@ -54,8 +54,8 @@ struct Occurrence {
   PastedHashProblem problem = PastedHashProblem::NoDigest;  // without a kind
 };
 
-// The kind of a run of `digits` hex digits: the one kind of that length, or the one a label
-// before it names; a length that no label settles is left open rather than guessed.
+// The kind of the digits `hex`: the one kind of that length, or the one a label before them
+// names; a length that no label settles is left open rather than guessed.
 Occurrence resolve(std::string hex, const std::vector<DigestKind>& labels) {
   Occurrence occurrence{std::move(hex), std::nullopt, PastedHashProblem::NoDigest};
   std::vector<DigestKind> candidates;

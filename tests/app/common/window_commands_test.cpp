@@ -150,15 +150,15 @@ TEST(WindowCommandsTest, Sha256MenuItemStandsRightAfterTheSha1ItemOnlyWhenAskedF
 TEST(WindowCommandsTest, FingerprintCommandsReachTheirPortAlone) {
   for (std::int32_t value = 0; value <= kWindowCommandCount; ++value) {
     const auto command = static_cast<WindowCommand>(value);
+    if (command == WindowCommand::ClearList || command == WindowCommand::About ||
+        command == WindowCommand::OpenFile) {
+      continue;  // they act on the fixture's table and counters, tried above
+    }
     SCOPED_TRACE(value);
     Fixture fixture;
     std::vector<WindowCommand> routed;
     CommandPorts ports = fixture.ports();
     ports.fingerprintCommand = [&routed](WindowCommand sent) { routed.push_back(sent); };
-    if (command == WindowCommand::ClearList || command == WindowCommand::About ||
-        command == WindowCommand::OpenFile) {
-      continue;  // they act on the fixture's table and counters, tried above
-    }
     runWindowCommand(command, ports);
     const bool fingerprint =
         std::any_of(kFingerprintMenu.begin(), kFingerprintMenu.end(),
