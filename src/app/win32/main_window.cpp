@@ -521,11 +521,8 @@ void MainWindow::runCommand(WindowCommand command) {
     fingerprintTools_->run(fingerprint);
   };
   runWindowCommand(command, ports);
-  if (command == WindowCommand::ClearList) {
-    // The marks go with the rows they marked.
-    fingerprintTools_->listCleared();
-    listMarks_->refresh();
-  }
+  // The marks go with the rows they marked.
+  if (command == WindowCommand::ClearList) fingerprintTools_->listCleared();
 }
 
 void MainWindow::showAboutWindow() { tessvar::win32::showAboutWindow(window()); }
