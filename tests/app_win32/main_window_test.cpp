@@ -294,7 +294,8 @@ TEST_F(MainWindowTest, ToolbarStatusBarAndPopupMenu) {
       UiText::MenuCopySha1,     UiText::Count,          UiText::MenuCopyRow,
       UiText::MenuCopyRule,     UiText::MenuSaveToFile, UiText::Count,
       UiText::MenuClearList,    UiText::Count,          UiText::MenuAbout};
-  ASSERT_EQ(GetMenuItemCount(menu), 12);
+  // The twelve keep their places; the fingerprint commands follow in a section of their own.
+  ASSERT_EQ(GetMenuItemCount(menu), 12 + 7);
   for (UINT i = 0; i < items.size(); ++i) {
     MENUITEMINFOA info{};
     char text[64] = {};
@@ -539,7 +540,7 @@ TEST_F(MainWindowTest, Sha256BoxBringsItsColumnMenuItemAndDigests) {
     return texts;
   };
   const std::vector<Text> today = menuTexts();
-  ASSERT_EQ(today.size(), 12u);
+  ASSERT_EQ(today.size(), 12u + 7u);
   EXPECT_EQ(columnWidth(), 0);
   NMHEADERA drag{};
   drag.hdr.hwndFrom = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));

@@ -7,8 +7,10 @@
 
 #include "app/common/digest_columns.h"
 #include "app/common/path_parts.h"
+#include "base/code_page.h"
 #include "base/new_file.h"
 #include "base/read_only_file.h"
+#include "base/text_convert.h"
 #include "base/ui_text.h"
 #include "export/check_paths.h"
 #include "scan/file_facts.h"
@@ -118,6 +120,31 @@ void count(SumCheckSummary& summary, CheckVerdict verdict) {
   }
 }
 
+// Where the file of `entry` is looked for. md5sum and its kin on a UTF-8 system write names as
+// UTF-8, which a program of another code page reads as other letters: when the name as it
+// stands names no file that opens (its folder may be missing too), its UTF-8 reading is tried,
+// and kept if that file is there.
+void findListedFile(SumCheckTarget& target, CheckEntry& entry, const Text& folder) {
+  target.path = checkedPath(entry, folder);
+  target.early = verdictBeforeScan(target.path);
+  if (!target.early || CodePage::system().isUtf8()) return;
+#ifdef _WIN32
+  constexpr const char* kUtf8 = "65001";
+#else
+  constexpr const char* kUtf8 = "UTF-8";
+#endif
+  std::optional<Text> converted = convertToSystemText(entry.name, kUtf8);
+  if (!converted || *converted == entry.name) return;
+  CheckEntry asUtf8 = entry;
+  asUtf8.name = std::move(*converted);
+  const Text path = checkedPath(asUtf8, folder);
+  const std::optional<CheckVerdict> early = verdictBeforeScan(path);
+  if (early == CheckVerdict::Missing) return;
+  target.path = path;
+  target.early = early;
+  entry.name = std::move(asUtf8.name);
+}
+
 std::int32_t failureRank(const RowMarks& marks, RowKey key) {
   const RowMark* mark = marks.find(key);
   if (mark == nullptr || !mark->verdict) return 4;
@@ -150,8 +177,7 @@ Expected<SumCheckPlan> planSumFileCheck(const Text& sumFile) {
   plan.targets.reserve(parsed.entries.size());
   for (CheckEntry& entry : parsed.entries) {
     SumCheckTarget target;
-    target.path = checkedPath(entry, folder);
-    target.early = verdictBeforeScan(target.path);
+    findListedFile(target, entry, folder);
     if (!target.early) {
       for (DigestKind kind : kEveryDigestKind) {
         if (expectedDigest(entry, kind)) plan.kindsNeeded[static_cast<std::size_t>(kind)] = true;

@@ -4,6 +4,7 @@
 #include "app/common/path_parts.h"
 #include "base/code_page.h"
 #include "base/new_file.h"
+#include "base/text_convert.h"
 #include "export/sum_names.h"
 
 namespace tessvar {
@@ -78,7 +79,8 @@ const char* sumFileExtension(DigestKind kind) {
 }
 
 Expected<void> writeSumFile(const Text& path, const Text& text) {
-  return replaceFileWhole(path, text);
+  // UTF-8 in every code page: what sha256sum and the other readers of sum files expect.
+  return replaceFileWhole(path, systemTextToUtf8(text));
 }
 
 }  // namespace tessvar

@@ -31,8 +31,9 @@ SumFileText sumFileText(const ResultTable& table, const std::vector<std::int32_t
 // "sha256". Any thread.
 const char* sumFileExtension(DigestKind kind);
 
-// Writes `text` to `path` whole or not at all: a file written beside it and renamed over it,
-// so a failed or partial write leaves no file (and an existing one as it was). Any thread.
+// Writes `text` (system code page) to `path` as UTF-8, whole or not at all: a file written
+// beside it and renamed over it, so a failed or partial write leaves no file (and an existing
+// one as it was). Any thread.
 Expected<void> writeSumFile(const Text& path, const Text& text);
 
 }  // namespace tessvar

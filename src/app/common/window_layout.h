@@ -33,9 +33,9 @@ inline constexpr Box kCheckSha1{376, 7, 72, 24};
 // In the free space right of the SHA1 box, the same gap after it as between the others.
 inline constexpr Box kCheckSha256{468, 7, 88, 24};
 // The field for a published digest, in the same row further right: its label, then a one-line
-// box that shows the 64 digits of a SHA-256 whole.
-inline constexpr Box kPastedHashLabel{576, 7, 56, 24};
-inline constexpr Box kPastedHashField{632, 8, 400, 22};
+// box to the window's right edge as it opens; a SHA-256's 64 digits scroll in it.
+inline constexpr Box kPastedHashLabel{568, 7, 52, 24};
+inline constexpr Box kPastedHashField{620, 8, 428, 22};
 inline constexpr Box kHintLabel{176, 28, 352, 24};
 inline constexpr Box kSortMarkerLabel{912, 16, 64, 24};
 inline constexpr Box kTabControl{8, 64, 1048, 352};

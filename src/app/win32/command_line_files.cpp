@@ -32,8 +32,27 @@ CommandLineFiles commandLineFiles(std::wstring_view commandLine) {
   int count = 0;
   LPWSTR* operands = CommandLineToArgvW(line.c_str(), &count);
   if (operands == nullptr) return files;
+  bool optionsEnded = false;
   for (int i = 1; i < count; ++i) {
-    if (operands[i][0] == L'\0') continue;
+    const std::wstring_view operand = operands[i];
+    if (!optionsEnded && operand == L"--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (!optionsEnded && operand == L"--check") {
+      if (i + 1 >= count || operands[i + 1][0] == L'\0') {
+        std::fprintf(stderr, "tessvar: --check: no sum file named\n");
+        continue;
+      }
+      const std::wstring path = fullPath(operands[++i]);
+      if (auto ansi = ansiPathFor(path)) {
+        files.sumFiles.push_back(std::move(*ansi));
+      } else {
+        files.unusable.push_back(displayTextFor(path));
+      }
+      continue;
+    }
+    if (operand.empty()) continue;
     const std::wstring path = fullPath(operands[i]);
     if (auto ansi = ansiPathFor(path)) {
       // Passed over as a drop would be, but named, as ffp names them.

@@ -20,6 +20,8 @@ enum ControlId : int {
   kTextViewId = 109,        // 编辑框1
   kStatusBarId = 110,       // 状态条1
   kCheckSha256Id = 111,     // 选择框4_sha256
+  kPastedHashLabelId = 112,
+  kPastedHashFieldId = 113,
 };
 
 // A toolbar button's command is this plus its index.
@@ -49,6 +51,11 @@ enum MenuCommand : int {
   kMenuClearList = menuCommandId(WindowCommand::ClearList),
   kMenuAbout = menuCommandId(WindowCommand::About),
   kMenuCopySha256 = menuCommandId(WindowCommand::CopySha256),
+  kMenuComparePasted = menuCommandId(WindowCommand::ComparePasted),
+  kMenuMarkIdentical = menuCommandId(WindowCommand::MarkIdentical),
+  kMenuSelectDuplicates = menuCommandId(WindowCommand::SelectDuplicates),
+  kMenuVerifySumFile = menuCommandId(WindowCommand::VerifySumFile),
+  kMenuSaveSumFile = menuCommandId(WindowCommand::SaveSumFile),
 };
 
 }  // namespace tessvar::win32

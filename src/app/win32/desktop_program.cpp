@@ -30,6 +30,8 @@ void runDesktopProgram(HINSTANCE instance, const std::function<void(MainWindow&)
   CommandLineFiles files = commandLineFiles(GetCommandLineW());
   const DroppedFileList dropped{TextList(std::move(files.paths)), std::move(files.unusable)};
   if (!dropped.empty()) window.onFilesDropped(dropped);
+  // Each sum file after the files: its scan waits behind theirs.
+  for (const Text& sumFile : files.sumFiles) window.verifySumFile(sumFile);
   if (afterShow) afterShow(window);
   window.runMessageLoop();
   // The loop ends only through exitProgram; should it end otherwise, end as the close box does.

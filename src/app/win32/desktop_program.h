@@ -13,7 +13,8 @@ class MainWindow;
 // Starts the program and runs its message loop; the process ends through exitProgram, with 0
 // when the main window is closed and -1 after a fault. `afterShow`, when set, runs once the
 // window is shown (tools drive the window through it). Files named on the command line are
-// scanned first, as a drop of them would be. First thread; never returns.
+// scanned first, as a drop of them would be; sum files named by "--check" are verified then.
+// First thread; never returns.
 [[noreturn]] void runDesktopProgram(HINSTANCE instance,
                                     const std::function<void(MainWindow&)>& afterShow = {});
 

@@ -11,6 +11,7 @@
 #include "app/win32/about_window.h"
 #include "app/win32/drawn_pictures.h"
 #include "app/win32/drop_target.h"
+#include "app/win32/enter_key.h"
 #include "app/win32/open_dialog.h"
 #include "app/win32/song_font.h"
 #include "app/win32/ui_thread.h"
@@ -166,6 +167,11 @@ void MainWindow::createControls() {
       {"BUTTON", uiText(UiText::CheckSha256), checkBox, 0, layout::kCheckSha256, kCheckSha256Id});
   SendMessageA(control(kCheckMd5Id), BM_SETCHECK, BST_CHECKED, 0);
   SendMessageA(control(kCheckSha1Id), BM_SETCHECK, BST_CHECKED, 0);
+  // After the check boxes in the tab order too.
+  createChild({"STATIC", uiText(UiText::FieldPastedHash), WS_VISIBLE | SS_CENTERIMAGE, 0,
+               layout::kPastedHashLabel, kPastedHashLabelId});
+  createChild({"EDIT", Text(), WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
+               layout::kPastedHashField, kPastedHashFieldId});
   createChild(
       {"STATIC", uiText(UiText::HintLabel), WS_VISIBLE, 0, layout::kHintLabel, kHintLabelId});
   createChild(
@@ -206,10 +212,7 @@ void MainWindow::createControls() {
   settlingView_ = std::make_unique<SettlingScanView>(*scanView_);
   // Of the bar steps and texts that one run of the queue carries, only the last are drawn.
   // The rows and texts of that run reach the list as one count and one changed range.
-  uiThreadQueue().setSettle([this] {
-    table_->settle();
-    settlingView_->settle();
-  });
+  uiThreadQueue().setSettle([this] { settleScanWrites(); });
   launcher_ = std::make_unique<ScanLauncher>(
       ScanPorts{*table_, *settlingView_, *options_, boxes_,
                 [status](const Text& text) {
@@ -228,6 +231,26 @@ void MainWindow::createControls() {
       redrawThrottle_->release();
     }
   });
+  createFingerprintTools();
+}
+
+void MainWindow::settleScanWrites() {
+  table_->settle();
+  settlingView_->settle();
+}
+
+void MainWindow::createFingerprintTools() {
+  fingerprintShell_ = std::make_unique<WindowFingerprintShell>(
+      FingerprintControls{window(), control(kResultListId), control(kStatusBarId),
+                          control(kPastedHashFieldId), control(kCheckMd5Id), control(kCheckSha1Id),
+                          control(kCheckSha256Id)},
+      *launcher_, boxes_, [this] { settleScanWrites(); });
+  fingerprintTools_ =
+      std::make_unique<FingerprintTools>(*table_, clipboard_, boxes_, *fingerprintShell_);
+  listMarks_ =
+      std::make_unique<ListViewMarks>(control(kResultListId), *table_, fingerprintTools_->marks());
+  fingerprintShell_->setListMarks(listMarks_.get());
+  callOnEnter(control(kPastedHashFieldId), [this] { fingerprintTools_->comparePastedField(); });
 }
 
 void MainWindow::createResultList() {
@@ -334,7 +357,7 @@ void MainWindow::createToolbar() {
 
 void MainWindow::createPopupMenu() {
   popupMenu_.reset(CreatePopupMenu());
-  for (const MenuEntry& entry : kPopupMenu) {
+  for (const MenuEntry& entry : popupMenuEntries(false)) {
     if (entry.command) {
       AppendMenuA(popupMenu_.get(), MF_STRING, static_cast<UINT_PTR>(menuCommandId(*entry.command)),
                   uiText(entry.text).c_str());
@@ -375,6 +398,10 @@ LRESULT MainWindow::onNotify(const NMHDR& header) {
   }
   if (keepsSha256ColumnClosed(header)) return TRUE;
   if (header.idFrom == static_cast<UINT_PTR>(kResultListId)) {
+    if (listMarks_) {
+      if (listMarks_->answerDisplayInfo(header)) return 0;
+      if (const std::optional<LRESULT> drawn = listMarks_->customDraw(header)) return *drawn;
+    }
     if (table_ && table_->answerDisplayInfo(header)) return 0;
     switch (header.code) {
       case LVN_COLUMNCLICK:
@@ -476,6 +503,10 @@ void MainWindow::onResultListRightClick() {
 void MainWindow::onResultListDoubleClick() { runCommand(kDoubleClickCommand); }
 
 void MainWindow::onResultHeaderClick(int column) {
+  if (column == ListViewMarks::kVerdictColumn && listMarks_->verdictColumnShown()) {
+    fingerprintTools_->sortFailuresFirst();
+    return;
+  }
   tessvar::onResultHeaderClick(*table_, *sortMarker_, column);
 }
 
@@ -484,9 +515,14 @@ void MainWindow::runMenuCommand(int command) {
 }
 
 void MainWindow::runCommand(WindowCommand command) {
-  runWindowCommand(command,
-                   CommandPorts{*table_, clipboard_, boxes_, [this] { onOpenFileButton(); },
-                                [this] { showAboutWindow(); }});
+  CommandPorts ports{*table_, clipboard_, boxes_, [this] { onOpenFileButton(); },
+                     [this] { showAboutWindow(); }};
+  ports.fingerprintCommand = [this](WindowCommand fingerprint) {
+    fingerprintTools_->run(fingerprint);
+  };
+  runWindowCommand(command, ports);
+  // The marks go with the rows they marked.
+  if (command == WindowCommand::ClearList) fingerprintTools_->listCleared();
 }
 
 void MainWindow::showAboutWindow() { tessvar::win32::showAboutWindow(window()); }

@@ -11,18 +11,21 @@
 #include <memory>
 #include <optional>
 
+#include "app/common/fingerprint_tools.h"
 #include "app/common/settling_scan_view.h"
 #include "app/common/window_commands.h"
 #include "app/common/window_layout.h"
 #include "app/win32/check_box_options.h"
 #include "app/win32/control_ids.h"
 #include "app/win32/label_sort_marker.h"
+#include "app/win32/list_view_marks.h"
 #include "app/win32/list_view_table.h"
 #include "app/win32/progress_window.h"
 #include "app/win32/redraw_throttle.h"
 #include "app/win32/scan_launcher.h"
 #include "app/win32/win32_handles.h"
 #include "app/win32/window_class.h"
+#include "app/win32/window_fingerprint_shell.h"
 #include "app/win32/window_scan_view.h"
 #include "base/clipboard.h"
 #include "base/message_box.h"
@@ -71,6 +74,8 @@ class MainWindow final : public OwnedWindow {
   // Runs the command of a menu command number; other numbers do nothing.
   void runMenuCommand(int command);
   void runCommand(WindowCommand command);
+  // Verifies the sum file at `path` as the menu's "校验文件…" does after its dialog.
+  void verifySumFile(const Text& path) { fingerprintTools_->verifySumFile(path); }
 
   // Replaces what a close request does (exitProgram(0) at once): tests end no process. GUI
   // thread.
@@ -81,6 +86,12 @@ class MainWindow final : public OwnedWindow {
   // command or 0. GUI thread.
   using MenuChooser = std::function<int(HMENU menu, POINT at)>;
   void setMenuChooser(MenuChooser chooser) { menuChooser_ = std::move(chooser); }
+  // Replace the dialogs that choose a sum file to verify and one to save. GUI thread.
+  void setSumFilePickers(WindowFingerprintShell::OpenPicker open,
+                         WindowFingerprintShell::SavePicker save) {
+    fingerprintShell_->setOpenPicker(std::move(open));
+    fingerprintShell_->setSavePicker(std::move(save));
+  }
 
   // The parts that tests and tools look at. GUI thread.
   HWND control(ControlId id) const { return GetDlgItem(window(), id); }
@@ -90,6 +101,8 @@ class MainWindow final : public OwnedWindow {
   ProgressWindow& progressWindow() { return *progress_; }
   ScanView& scanView() { return *scanView_; }
   DropTarget& dropTarget() { return *dropTarget_.get(); }
+  FingerprintTools& fingerprintTools() { return *fingerprintTools_; }
+  const ListViewMarks& listMarks() const { return *listMarks_; }
 
  private:
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -98,6 +111,9 @@ class MainWindow final : public OwnedWindow {
   void createToolbar();
   void createResultList();
   void createPopupMenu();
+  void createFingerprintTools();
+  // Shows what the scans' batches hold back: their rows and texts, the last bar steps.
+  void settleScanWrites();
   void enableFileDrop();
   void showPage(int page);
   // The SHA256 column (its width) and menu item follow the SHA-256 box. GUI thread.
@@ -125,6 +141,9 @@ class MainWindow final : public OwnedWindow {
   std::unique_ptr<SettlingScanView> settlingView_;
   std::unique_ptr<ScanLauncher> launcher_;
   std::unique_ptr<RedrawThrottle> redrawThrottle_;
+  std::unique_ptr<WindowFingerprintShell> fingerprintShell_;
+  std::unique_ptr<FingerprintTools> fingerprintTools_;
+  std::unique_ptr<ListViewMarks> listMarks_;
   std::function<void()> closeHandler_;
   FilePicker filePicker_;
   MenuChooser menuChooser_;

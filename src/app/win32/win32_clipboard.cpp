@@ -43,4 +43,22 @@ bool Win32Clipboard::setText(const Text& text) {
   return handedOver;
 }
 
+std::optional<Text> Win32Clipboard::text() {
+  if (!IsClipboardFormatAvailable(CF_TEXT) || !openClipboard()) return std::nullopt;
+  std::optional<Text> text;
+  if (const HANDLE block = GetClipboardData(CF_TEXT)) {
+    const GlobalLockGuard bytes(block);
+    if (bytes.data() != nullptr) {
+      // Up to the first zero byte, but never past the block: another program may have put a
+      // block there without one.
+      const auto* first = static_cast<const char*>(bytes.data());
+      const std::size_t size = GlobalSize(block);
+      const void* zero = std::memchr(first, '\0', size);
+      text.emplace(first, zero != nullptr ? static_cast<const char*>(zero) : first + size);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
 }  // namespace tessvar::win32
