@@ -561,6 +561,10 @@ TEST_F(MainWindowTest, Sha256BoxBringsItsColumnMenuItemAndDigests) {
   SendMessageA(list, LVM_GETCOLUMNA, static_cast<WPARAM>(sha256Column),
                reinterpret_cast<LPARAM>(&header));
   EXPECT_EQ(Text(title), uiText(UiText::ColumnSha256));
+  std::array<int, kTableColumnCount> order{};
+  SendMessageA(list, LVM_GETCOLUMNORDERARRAY, order.size(), reinterpret_cast<LPARAM>(order.data()));
+  EXPECT_EQ(order[3], sha256Column) << "shown right after SHA1";
+  EXPECT_EQ(order[4], columnIndex(ResultColumn::Size));
   for (const char digit : {'D', '0', 'd', 'f'}) {
     const Text digits(64, digit);
     EXPECT_GT(columnWidth(),

@@ -283,6 +283,13 @@ void MainWindow::createResultList() {
   sha256.pszText = const_cast<char*>(uiText(layout::kSha256ColumnTitle).c_str());
   SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(sha256.iSubItem),
                reinterpret_cast<LPARAM>(&sha256));
+  // Shown right after SHA1, beside the other digests; its index stays after the seven, so
+  // every layout and sort of those is as it was.
+  std::array<int, kTableColumnCount> order{};
+  for (int column = 0; column < kTableColumnCount; ++column) order[column] = column;
+  std::rotate(order.begin() + columnIndex(ResultColumn::Sha1) + 1,
+              order.begin() + columnIndex(ResultColumn::Sha256), order.end());
+  SendMessageA(list, LVM_SETCOLUMNORDERARRAY, order.size(), reinterpret_cast<LPARAM>(order.data()));
 }
 
 void MainWindow::showSha256(bool shown) {
