@@ -335,9 +335,10 @@ TEST_F(FingerprintWindowTest, VerifyingASumFileGivesEveryListedFileItsVerdict) {
   // The model's last column, shown beside the names where the list's width shows it; the
   // others keep their order.
   QHeaderView* header = window->resultList().horizontalHeader();
-  EXPECT_EQ(header->visualIndex(kVerdictColumn), 1);
-  for (int column = 1; column < kVerdictColumn; ++column)
-    EXPECT_EQ(header->visualIndex(column), column + 1) << column;
+  // On screen: the name, the verdict, MD5, SHA1, SHA256, then the rest.
+  const int shownOrder[] = {0, kVerdictColumn, 1, 2, 7, 3, 4, 5, 6};
+  for (int place = 0; place < 9; ++place)
+    EXPECT_EQ(header->logicalIndex(place), shownOrder[place]) << place;
   EXPECT_LE(header->sectionViewportPosition(kVerdictColumn) +
                 window->resultList().columnWidth(kVerdictColumn),
             window->resultList().viewport()->width());
@@ -393,7 +394,9 @@ TEST_F(FingerprintWindowTest, VerifyingASumFileGivesEveryListedFileItsVerdict) {
   menuItem(UiText::MenuClearList)->trigger();
   EXPECT_EQ(window->table().rowCount(), 0);
   EXPECT_EQ(model.columnCount(), 8);
-  for (int column = 0; column < 8; ++column) EXPECT_EQ(header->visualIndex(column), column);
+  const int orderAfter[] = {0, 1, 2, 7, 3, 4, 5, 6};
+  for (int place = 0; place < 8; ++place)
+    EXPECT_EQ(header->logicalIndex(place), orderAfter[place]) << place;
 }
 
 // The window's sum files, read back by the tools users have: md5sum -c and sha256sum -c accept
