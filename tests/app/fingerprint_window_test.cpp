@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
@@ -128,7 +129,7 @@ TEST_F(FingerprintWindowTest, FieldSitsRightOfTheCheckBoxesAndTheWindowStartsAsB
   for (const int width : {800, 1400}) {
     window->resize(width, 500);
     EXPECT_LE(field().geometry().right(), width) << width;
-    EXPECT_LE(field().width(), 400) << width;
+    EXPECT_LE(field().width(), layout::kPastedHashField.width) << width;
   }
 }
 
@@ -189,6 +190,8 @@ TEST_F(FingerprintWindowTest, PastedDigestSelectsAndMarksTheMatchingRow) {
   qt::ResultListView& list = window->resultList();
   ASSERT_FALSE(list.hasFocus());
   const auto shownAt = [&](int row) {
+    // The size column lies beyond the SHA256 column's 64 digits: scrolled into sight first.
+    list.horizontalScrollBar()->setValue(list.horizontalHeader()->sectionPosition(3));
     const QImage picture = list.viewport()->grab().toImage();
     const int x = list.columnViewportPosition(3) + list.columnWidth(3) - 4;
     const int y = list.rowViewportPosition(row) + list.rowHeight(row) / 2;
