@@ -189,6 +189,13 @@ class FingerprintWindowTest : public ::testing::Test {
                  reinterpret_cast<LPARAM>(&cell));
     RECT client{};
     GetClientRect(list(), &client);
+    if (cell.right > client.right) {
+      // Beyond the SHA256 column's 64 digits: scrolled into sight first.
+      SendMessageA(list(), LVM_SCROLL, static_cast<WPARAM>(cell.left - 8), 0);
+      cell = RECT{LVIR_BOUNDS, columnIndex(ResultColumn::Version), 0, 0};
+      SendMessageA(list(), LVM_GETSUBITEMRECT, static_cast<WPARAM>(row),
+                   reinterpret_cast<LPARAM>(&cell));
+    }
     const WindowDc screen(list());
     const MemoryDc dc(CreateCompatibleDC(screen.get()));
     const OwnedBitmap picture(CreateCompatibleBitmap(screen.get(), client.right, client.bottom));
