@@ -51,6 +51,9 @@ fi
 entry=/usr/share/applications/org.example.tessvar.desktop
 desktop-file-validate "$entry" || fail "the installed menu entry is not valid"
 grep -qx 'Exec=tessvar %F' "$entry" || fail "the menu entry does not start tessvar with the files"
+check_entry=/usr/share/applications/org.example.tessvar.check.desktop
+desktop-file-validate "$check_entry" || fail "the installed entry that verifies a list is not valid"
+grep -qx 'Exec=tessvar --check %f' "$check_entry" || fail "the verifying entry does not pass --check"
 appstreamcli validate --no-net /usr/share/metainfo/org.example.tessvar.metainfo.xml >/dev/null ||
   fail "the installed metainfo is not valid"
 for size in 16 22 24 32 48 64 128 256; do
