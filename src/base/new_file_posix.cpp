@@ -2,12 +2,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 
 #include "base/new_file.h"
+#include "base/new_file_steps.h"
 
 namespace tessvar {
 
@@ -46,35 +45,23 @@ NewFileResult writeNewFile(const Text& path, std::string_view bytes, Text* reaso
   return NewFileResult::Written;
 }
 
-Expected<void> replaceFileWhole(const Text& path, std::string_view bytes) {
+namespace new_file_steps {
+
+Text folderPartOf(const Text& path) {
   const std::size_t slash = path.rfind('/');
-  const Text folder = slash == Text::npos ? Text() : path.substr(0, slash + 1);
-  std::random_device seed;
-  std::mt19937 random(seed());
-  // A name taken by another file is tried again with other letters; a few tries are plenty.
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
-    const Text part = folder + ".tessvar-" + suffix + ".part";
-    Text reason;
-    switch (writeNewFile(part, bytes, &reason)) {
-      case NewFileResult::NameTaken:
-        continue;
-      case NewFileResult::Written:
-        if (::rename(part.c_str(), path.c_str()) != 0) {
-          const Failure failure = lastSystemFailure();
-          ::unlink(part.c_str());
-          return Unexpected{failure};
-        }
-        return {};
-      case NewFileResult::Failed:
-      case NewFileResult::PartRemoved:
-      case NewFileResult::PartLeft:
-        return Unexpected{Failure{0, reason}};
-    }
-  }
-  return Unexpected{Failure{EEXIST, std::strerror(EEXIST)}};
+  return slash == Text::npos ? Text() : path.substr(0, slash + 1);
 }
+
+Expected<void> movePartOver(const Text& part, const Text& path) {
+  if (::rename(part.c_str(), path.c_str()) == 0) return {};
+  const Failure failure = lastSystemFailure();
+  ::unlink(part.c_str());
+  return Unexpected{failure};
+}
+
+Failure namesTaken() { return Failure{EEXIST, std::strerror(EEXIST)}; }
+
+}  // namespace new_file_steps
 
 Expected<void> probeNewFileIn(const Text& directory) {
   Text probe = directory + "/.tessvar-probe-XXXXXX";

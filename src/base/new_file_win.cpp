@@ -3,12 +3,11 @@
 #include <shlobj.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <random>
 #include <utility>
 
 #include "base/code_page.h"
 #include "base/new_file.h"
+#include "base/new_file_steps.h"
 
 namespace tessvar {
 
@@ -62,7 +61,9 @@ NewFileResult writeNewFile(const Text& path, std::string_view bytes, Text* reaso
   return NewFileResult::Written;
 }
 
-Expected<void> replaceFileWhole(const Text& path, std::string_view bytes) {
+namespace new_file_steps {
+
+Text folderPartOf(const Text& path) {
   // The folder part ends at the last separator that is a character of its own: a double-byte
   // character's trail byte may be a backslash.
   const CodePage& codePage = CodePage::system();
@@ -70,35 +71,23 @@ Expected<void> replaceFileWhole(const Text& path, std::string_view bytes) {
   for (std::size_t pos = 0; pos < path.size(); pos += codePage.charLength(path, pos)) {
     if (path[pos] == '\\' || path[pos] == '/' || path[pos] == ':') folderEnd = pos + 1;
   }
-  const Text folder = path.substr(0, folderEnd);
-  std::random_device seed;
-  std::mt19937 random(seed());
-  // A name taken by another file is tried again with other letters; a few tries are plenty.
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
-    const Text part = folder + ".tessvar-" + suffix + ".part";
-    Text reason;
-    switch (writeNewFile(part, bytes, &reason)) {
-      case NewFileResult::NameTaken:
-        continue;
-      case NewFileResult::Written:
-        if (!MoveFileExA(part.c_str(), path.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-          const Failure failure = lastSystemFailure();
-          DeleteFileA(part.c_str());
-          return Unexpected{failure};
-        }
-        return {};
-      case NewFileResult::Failed:
-      case NewFileResult::PartRemoved:
-      case NewFileResult::PartLeft:
-        return Unexpected{Failure{0, reason}};
-    }
-  }
-  SetLastError(ERROR_FILE_EXISTS);
-  return Unexpected{lastSystemFailure()};
+  return path.substr(0, folderEnd);
 }
+
+Expected<void> movePartOver(const Text& part, const Text& path) {
+  if (MoveFileExA(part.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return {};
+  const Failure failure = lastSystemFailure();
+  DeleteFileA(part.c_str());
+  return Unexpected{failure};
+}
+
+Failure namesTaken() {
+  SetLastError(ERROR_FILE_EXISTS);
+  return lastSystemFailure();
+}
+
+}  // namespace new_file_steps
 
 Expected<void> probeNewFileIn(const Text& directory) {
   char probe[MAX_PATH];
