@@ -1,5 +1,7 @@
 #include "app/win32/list_view_marks.h"
 
+#include "app/win32/list_cell_text.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -55,29 +57,10 @@ void ListViewMarks::refresh() {
 }
 
 bool ListViewMarks::answerDisplayInfo(const NMHDR& header) const {
-  if (header.code == LVN_GETDISPINFOA) {
-    auto& item = const_cast<NMLVDISPINFOA&>(reinterpret_cast<const NMLVDISPINFOA&>(header)).item;
-    if (item.iSubItem != kVerdictColumn) return false;
-    if ((item.mask & LVIF_TEXT) == 0 || item.pszText == nullptr || item.cchTextMax <= 0)
-      return true;
-    const Text text = marks_.verdictCell(table_.rowKey(item.iItem));
-    const std::size_t length = std::min(text.size(), static_cast<std::size_t>(item.cchTextMax) - 1);
-    std::memcpy(item.pszText, text.data(), length);
-    item.pszText[length] = '\0';
-    return true;
-  }
-  if (header.code == LVN_GETDISPINFOW) {
-    auto& item = const_cast<NMLVDISPINFOW&>(reinterpret_cast<const NMLVDISPINFOW&>(header)).item;
-    if (item.iSubItem != kVerdictColumn) return false;
-    if ((item.mask & LVIF_TEXT) == 0 || item.pszText == nullptr || item.cchTextMax <= 0)
-      return true;
-    const std::wstring text = systemTextToWide(marks_.verdictCell(table_.rowKey(item.iItem)));
-    const std::size_t length = std::min(text.size(), static_cast<std::size_t>(item.cchTextMax) - 1);
-    std::wmemcpy(item.pszText, text.data(), length);
-    item.pszText[length] = L'\0';
-    return true;
-  }
-  return false;
+  const std::optional<CellTextRequest> cell = cellTextRequest(header);
+  if (!cell || cell->column != kVerdictColumn) return false;
+  answerCellText(header, marks_.verdictCell(table_.rowKey(cell->row)));
+  return true;
 }
 
 std::optional<LRESULT> ListViewMarks::customDraw(const NMHDR& header) const {

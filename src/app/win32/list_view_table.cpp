@@ -1,5 +1,7 @@
 #include "app/win32/list_view_table.h"
 
+#include "app/win32/list_cell_text.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -94,31 +96,10 @@ void ListViewTable::reorderRows(std::span<const std::int32_t> order) {
 }
 
 bool ListViewTable::answerDisplayInfo(const NMHDR& header) const {
-  if (header.code == LVN_GETDISPINFOA) {
-    auto& item = const_cast<NMLVDISPINFOA&>(reinterpret_cast<const NMLVDISPINFOA&>(header)).item;
-    if ((item.mask & LVIF_TEXT) == 0 || item.pszText == nullptr || item.cchTextMax <= 0) {
-      return true;
-    }
-    const Text& text = rows_.cell(item.iItem, item.iSubItem);
-    const std::size_t length = std::min(text.size(), static_cast<std::size_t>(item.cchTextMax) - 1);
-    std::memcpy(item.pszText, text.data(), length);
-    item.pszText[length] = '\0';
-    return true;
-  }
-  if (header.code == LVN_GETDISPINFOW) {
-    // A control that speaks UTF-16 gets the text converted from the ANSI code page.
-    auto& item = const_cast<NMLVDISPINFOW&>(reinterpret_cast<const NMLVDISPINFOW&>(header)).item;
-    if ((item.mask & LVIF_TEXT) == 0 || item.pszText == nullptr || item.cchTextMax <= 0) {
-      return true;
-    }
-    const Text& text = rows_.cell(item.iItem, item.iSubItem);
-    int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                                     item.pszText, item.cchTextMax - 1);
-    if (length <= 0 && !text.empty()) length = 0;
-    item.pszText[length] = L'\0';
-    return true;
-  }
-  return false;
+  const std::optional<CellTextRequest> cell = cellTextRequest(header);
+  if (!cell) return false;
+  answerCellText(header, rows_.cell(cell->row, cell->column));
+  return true;
 }
 
 }  // namespace tessvar::win32
