@@ -8,6 +8,10 @@
 
 namespace tessvar::win32 {
 
+// The class of MainWindow's frame: how another program tells it from the progress window,
+// which is also a visible top-level window with a title.
+inline constexpr char kMainWindowClass[] = "TessvarMainWindow";
+
 enum ControlId : int {
   kToolbarId = 101,         // 工具条1
   kCheckLowercaseId = 102,  // 选择框1_小写

@@ -26,8 +26,6 @@
 namespace tessvar::win32 {
 namespace {
 
-constexpr char kWindowClass[] = "TessvarMainWindow";
-
 // While scans run, the windows they write to are drawn this often.
 constexpr UINT_PTR kRedrawTimer = 1;
 constexpr UINT kRedrawIntervalMs = 200;
@@ -69,8 +67,8 @@ MainWindow::MainWindow(HINSTANCE instance, MessageBoxes& boxes, Clipboard& clipb
   bigIcon_ = createWindowIcon(48);
   smallIcon_ = createWindowIcon(16);
   progress_ = std::make_unique<ProgressWindow>(instance);
-  registerWindowClassOnce(instance, kWindowClass, bigIcon_.get(), smallIcon_.get());
-  createOwnedWindow(instance, 0, kWindowClass, uiText(UiText::MainWindowTitle),
+  registerWindowClassOnce(instance, kMainWindowClass, bigIcon_.get(), smallIcon_.get());
+  createOwnedWindow(instance, 0, kMainWindowClass, uiText(UiText::MainWindowTitle),
                     WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, centredFrame());
   if (window() == nullptr) raiseFault(kFaultPlatform, "CreateWindowEx: " + lastSystemErrorText());
   setUiThreadWindow(window());

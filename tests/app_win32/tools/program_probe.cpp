@@ -76,8 +76,11 @@ BOOL CALLBACK findMainWindow(HWND window, LPARAM param) {
   auto* found = reinterpret_cast<Found*>(param);
   DWORD process = 0;
   GetWindowThreadProcessId(window, &process);
+  char className[64] = {};
+  GetClassNameA(window, className, sizeof className);
+  // By class: while a scan runs, the progress window is a visible top-level window too.
   if (process == found->process && IsWindowVisible(window) &&
-      GetWindow(window, GW_OWNER) == nullptr && GetWindowTextLengthA(window) > 0) {
+      lstrcmpA(className, tessvar::win32::kMainWindowClass) == 0) {
     found->window = window;
     return FALSE;
   }
