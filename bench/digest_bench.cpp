@@ -85,7 +85,7 @@ void BM_OpenSslMd5(benchmark::State& state) {
 // chunks of the SHA-1 pass's size.
 void BM_DigestStreamFile(benchmark::State& state) {
   const std::string& path = bigFile();
-  const DigestKind kind = state.range(0) == kCalgSha1 ? DigestKind::sha1 : DigestKind::md5;
+  const auto kind = static_cast<DigestKind>(state.range(0));
   std::vector<std::uint8_t> chunk(kProviderChunkSize);
   DigestStream stream(kind);
   for (auto _ : state) {
@@ -103,7 +103,8 @@ void BM_DigestStreamFile(benchmark::State& state) {
 // OpenSSL over the same file's bytes, read the plain way with the same chunk size.
 void BM_OpenSslFile(benchmark::State& state) {
   const std::string& path = bigFile();
-  const EVP_MD* md = state.range(0) == kCalgSha1 ? EVP_sha1() : EVP_md5();
+  const EVP_MD* md =
+      static_cast<DigestKind>(state.range(0)) == DigestKind::sha1 ? EVP_sha1() : EVP_md5();
   std::vector<unsigned char> chunk(kProviderChunkSize);
   EVP_MD_CTX* context = EVP_MD_CTX_new();
   unsigned char digest[EVP_MAX_MD_SIZE];
@@ -125,8 +126,11 @@ void BM_OpenSslFile(benchmark::State& state) {
 
 BENCHMARK(BM_Md5Context)->MinTime(1.0);
 BENCHMARK(BM_OpenSslMd5)->MinTime(1.0);
-BENCHMARK(BM_DigestStreamFile)->Arg(kCalgSha1)->Arg(kCalgMd5)->MinTime(2.0);
-BENCHMARK(BM_OpenSslFile)->Arg(kCalgSha1)->Arg(kCalgMd5)->MinTime(2.0);
+// The argument is the DigestKind: SHA-1, then MD5.
+constexpr auto kSha1Arg = static_cast<std::int64_t>(DigestKind::sha1);
+constexpr auto kMd5Arg = static_cast<std::int64_t>(DigestKind::md5);
+BENCHMARK(BM_DigestStreamFile)->Arg(kSha1Arg)->Arg(kMd5Arg)->MinTime(2.0);
+BENCHMARK(BM_OpenSslFile)->Arg(kSha1Arg)->Arg(kMd5Arg)->MinTime(2.0);
 
 }  // namespace
 

@@ -12,13 +12,12 @@ struct KindRow {
   DigestKind kind;
   std::size_t size;
   const char* name;
-  std::uint32_t algorithm;  // the provider's CALG_ value
 };
 
 constexpr KindRow kRows[] = {
-    {DigestKind::md5, 16, "MD5", kCalgMd5},
-    {DigestKind::sha1, 20, "SHA1", kCalgSha1},
-    {DigestKind::sha256, 32, "SHA256", kCalgSha256},
+    {DigestKind::md5, 16, "MD5"},
+    {DigestKind::sha1, 20, "SHA1"},
+    {DigestKind::sha256, 32, "SHA256"},
 };
 static_assert(std::size(kRows) == kDigestKindCount);
 
@@ -29,15 +28,6 @@ const KindRow& row(DigestKind kind) { return kRows[static_cast<std::size_t>(kind
 std::size_t digestSize(DigestKind kind) { return row(kind).size; }
 
 const char* digestName(DigestKind kind) { return row(kind).name; }
-
-std::uint32_t providerAlgorithm(DigestKind kind) { return row(kind).algorithm; }
-
-std::optional<DigestKind> digestKindOfAlgorithm(std::uint32_t algorithm) {
-  for (const KindRow& candidate : kRows) {
-    if (candidate.algorithm == algorithm) return candidate.kind;
-  }
-  return std::nullopt;
-}
 
 DigestBytes::DigestBytes(DigestKind kind, std::span<const std::uint8_t> bytes) : kind_(kind) {
   if (bytes.size() != digestSize(kind)) {

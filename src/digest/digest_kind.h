@@ -28,16 +28,6 @@ std::size_t digestSize(DigestKind kind);
 // The digest's common name, "MD5", "SHA1", "SHA256". Any thread.
 const char* digestName(DigestKind kind);
 
-// Algorithm identifiers of the provider's hash objects (CALG_MD5, CALG_SHA1, CALG_SHA_256).
-inline constexpr std::uint32_t kCalgMd5 = 0x8003;
-inline constexpr std::uint32_t kCalgSha1 = 0x8004;
-inline constexpr std::uint32_t kCalgSha256 = 0x800c;
-
-// The provider algorithm identifier of `kind`, and back; nothing for an identifier of no kind.
-// Any thread.
-std::uint32_t providerAlgorithm(DigestKind kind);
-std::optional<DigestKind> digestKindOfAlgorithm(std::uint32_t algorithm);
-
 // The bytes of one finished digest of a known kind; a plain value. Any thread.
 class DigestBytes {
  public:

@@ -53,13 +53,19 @@ const Advapi& advapi() {
 struct ProviderChoice {
   const char* name;
   DWORD type;
+  ALG_ID algorithm;  // of the provider's hash objects
 };
 
 ProviderChoice providerOf(DigestKind kind) {
-  if (kind == DigestKind::sha256) {
-    return {"Microsoft Enhanced RSA and AES Cryptographic Provider", PROV_RSA_AES};
+  switch (kind) {
+    case DigestKind::md5:
+      return {"Microsoft Base Cryptographic Provider v1.0", PROV_RSA_FULL, CALG_MD5};
+    case DigestKind::sha1:
+      return {"Microsoft Base Cryptographic Provider v1.0", PROV_RSA_FULL, CALG_SHA1};
+    case DigestKind::sha256:
+      break;
   }
-  return {"Microsoft Base Cryptographic Provider v1.0", PROV_RSA_FULL};
+  return {"Microsoft Enhanced RSA and AES Cryptographic Provider", PROV_RSA_AES, CALG_SHA_256};
 }
 
 constexpr DWORD kFirstAttemptFlags = CRYPT_VERIFYCONTEXT | CRYPT_MACHINE_KEYSET;  // 0xF0000020
@@ -93,7 +99,7 @@ class ProviderDigest final : public BackendDigest {
   // A hash object cannot be reset: a new message takes a new one from the same context.
   bool restart() override {
     dropHash();
-    return api_.createHash(context_, providerAlgorithm(kind_), 0, 0, &hash_) != FALSE;
+    return api_.createHash(context_, providerOf(kind_).algorithm, 0, 0, &hash_) != FALSE;
   }
 
   bool update(const std::uint8_t* data, std::size_t length) override {

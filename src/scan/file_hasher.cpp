@@ -11,6 +11,7 @@
 
 #include "base/read_only_file.h"
 #include "base/ui_text.h"
+#include "digest/chunk_digests.h"
 #include "scan/com_scope.h"
 
 namespace tessvar {
@@ -23,15 +24,11 @@ ReadHook& readHook() {
   return hook;
 }
 
-// The SHA digests one read feeds, each present only when wanted.
-struct ShaStreams {
-  std::optional<ProviderStream> sha1;
-  std::optional<ProviderStream> sha256;
-  void update(const std::uint8_t* chunk, std::size_t size) {
-    if (sha1) sha1->update(chunk, size);
-    if (sha256) sha256->update(chunk, size);
-  }
-};
+// Feeds a chunk to every wanted kind but MD5, which may have a thread of its own.
+void updateAllButMd5(ChunkDigests& digests, const std::uint8_t* chunk, std::size_t size) {
+  digests.update(DigestKind::sha1, chunk, size);
+  digests.update(DigestKind::sha256, chunk, size);
+}
 
 // How a read of a file ended.
 enum class ReadEnd { whole, failed, grewPastLength };
@@ -98,14 +95,13 @@ struct FileHasher::Impl {
   // One thread: each chunk goes to MD5, then to the SHA digests, while it is still in the
   // cache.
   ReadEnd hashOnOneThread(ReadOnlyFile& file, const Text& path, std::int64_t length,
-                          DigestsWanted wanted, FileHash& out, ShaStreams& sha,
-                          const ReadProgress& progress, const std::atomic<bool>* cancelled) {
+                          DigestsWanted wanted, FileHash& out, const ReadProgress& progress,
+                          const std::atomic<bool>* cancelled) {
     return readAll(
         file, path, length, wanted, out, progress, cancelled,
         [&](std::size_t) { return buffer.get(); },
         [&](std::size_t, const std::uint8_t* chunk, std::size_t size) {
-          if (wanted.md5) md5.updateRange(chunk, static_cast<std::int32_t>(size));
-          sha.update(chunk, size);
+          digests.update(chunk, size);
         });
   }
 
@@ -113,8 +109,8 @@ struct FileHasher::Impl {
   // make both together faster than MD5), a second one runs MD5 on the same chunks, passed
   // through a small ring of buffers.
   ReadEnd hashOnTwoThreads(ReadOnlyFile& file, const Text& path, std::int64_t length,
-                           DigestsWanted wanted, FileHash& out, ShaStreams& sha,
-                           const ReadProgress& progress, const std::atomic<bool>* cancelled) {
+                           DigestsWanted wanted, FileHash& out, const ReadProgress& progress,
+                           const std::atomic<bool>* cancelled) {
     if (ring.empty()) {
       for (std::size_t i = 0; i < kRingChunks; ++i) ring.emplace_back(new std::uint8_t[chunkSize]);
     }
@@ -131,8 +127,7 @@ struct FileHasher::Impl {
         changed.wait(lock, [&] { return published > k || ended; });
         if (published <= k) return;
         lock.unlock();
-        md5.updateRange(ring[k % kRingChunks].get(),
-                        static_cast<std::int32_t>(sizes[k % kRingChunks]));
+        digests.update(DigestKind::md5, ring[k % kRingChunks].get(), sizes[k % kRingChunks]);
         lock.lock();
         digested = k + 1;
         changed.notify_all();
@@ -142,7 +137,7 @@ struct FileHasher::Impl {
       md5Thread = std::thread(md5Work);
     } catch (const std::system_error&) {
       // No second thread to be had: MD5 beside the SHA digests on this one.
-      return hashOnOneThread(file, path, length, wanted, out, sha, progress, cancelled);
+      return hashOnOneThread(file, path, length, wanted, out, progress, cancelled);
     }
     const ReadEnd end = readAll(
         file, path, length, wanted, out, progress, cancelled,
@@ -158,7 +153,7 @@ struct FileHasher::Impl {
             published = k + 1;
           }
           changed.notify_all();
-          sha.update(chunk, size);
+          updateAllButMd5(digests, chunk, size);
         });
     {
       std::lock_guard lock(mutex);
@@ -173,8 +168,8 @@ struct FileHasher::Impl {
   bool mayUseSecondThread;
   std::unique_ptr<std::uint8_t[]> buffer;
   std::vector<std::unique_ptr<std::uint8_t[]>> ring;
-  Md5Context md5;
-  ProviderSession session;
+  // Kept from file to file, so that the backend sets up its contexts once per thread.
+  ChunkDigests digests;
   // The version reader of Windows needs COM on the reading thread.
   ComScope com;
 };
@@ -225,17 +220,13 @@ FileHash FileHasher::hash(const Text& path, const FileFacts& facts, DigestsWante
     out.failure = uiText(UiText::ReasonOthersWriting);
     return out;
   }
-  impl_->md5.reset();
-  ShaStreams sha;
-  if (wanted.sha1) sha.sha1.emplace(impl_->session, kCalgSha1);
-  if (wanted.sha256) sha.sha256.emplace(impl_->session, kCalgSha256);
+  impl_->digests.begin(wanted.kinds());
   const bool twoThreads = wanted.md5 && (wanted.sha1 || wanted.sha256) &&
                           impl_->mayUseSecondThread && out.lengthAtOpen >= kTwoThreadFileSize;
   const std::int64_t length = facts.size;
   const ReadEnd end =
-      twoThreads
-          ? impl_->hashOnTwoThreads(file, path, length, wanted, out, sha, progress, cancelled)
-          : impl_->hashOnOneThread(file, path, length, wanted, out, sha, progress, cancelled);
+      twoThreads ? impl_->hashOnTwoThreads(file, path, length, wanted, out, progress, cancelled)
+                 : impl_->hashOnOneThread(file, path, length, wanted, out, progress, cancelled);
   if (end == ReadEnd::failed) {
     out.failure = uiText(UiText::ReasonReadError);
     return out;
@@ -252,17 +243,11 @@ FileHash FileHasher::hash(const Text& path, const FileFacts& facts, DigestsWante
   } else if (changedWhileRead(facts, before, after, out.bytesRead, file)) {
     out.failure = uiText(UiText::ReasonChangedWhileRead);
   } else {
-    if (wanted.md5) {
-      impl_->md5.finish();
-      out.md5 = impl_->md5.hexText();
-    }
-    if (sha.sha1) {
-      out.sha1 = sha.sha1->finish();
-      if (out.sha1.empty()) out.failure = uiText(UiText::ReasonCannotBeRead);
-    }
-    if (sha.sha256) {
-      out.sha256 = sha.sha256->finish();
-      if (out.sha256.empty()) out.failure = uiText(UiText::ReasonCannotBeRead);
+    for (DigestKind kind : kEveryDigestKind) {
+      if (!wanted.kinds().has(kind)) continue;
+      out.digest(kind) = impl_->digests.finish(kind);
+      // A backend that failed on the way gives no digest rather than one of part of the file.
+      if (!out.digest(kind)) out.failure = uiText(UiText::ReasonCannotBeRead);
     }
   }
   return out;

@@ -2,6 +2,7 @@
 // One file read once, from one open handle, feeding every wanted digest; with the checks that the
 // digests belong to the file whose facts the row shows.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -9,8 +10,7 @@
 #include <optional>
 
 #include "base/text.h"
-#include "digest/md5_context.h"
-#include "digest/provider_stream.h"
+#include "digest/digest_kind.h"
 #include "scan/file_facts.h"
 
 namespace tessvar {
@@ -20,6 +20,15 @@ struct DigestsWanted {
   bool md5 = true;  // with the version text
   bool sha1 = true;
   bool sha256 = false;
+
+  // The same wish as a set of kinds.
+  DigestKindSet kinds() const {
+    DigestKindSet set;
+    if (md5) set.add(DigestKind::md5);
+    if (sha1) set.add(DigestKind::sha1);
+    if (sha256) set.add(DigestKind::sha256);
+    return set;
+  }
 };
 
 // What one read of a file gave.
@@ -30,12 +39,19 @@ struct FileHash {
   bool sha1Tried = false;
   bool sha256Tried = false;
   Text version;
-  Text md5;      // lowercase hexadecimal; empty when not tried or failed
-  Text sha1;     // likewise
-  Text sha256;   // likewise
-  Text failure;  // why no digest is given although the file opened; empty when all went well
+  // One slot per kind; empty when the kind was not tried or could not be computed.
+  std::array<std::optional<DigestBytes>, kDigestKindCount> digests;
+  // Why no digest is given although the file opened; nothing when all went well.
+  std::optional<Text> failure;
   std::int64_t bytesRead = 0;
   std::int64_t lengthAtOpen = 0;  // the open file's length before the first read
+
+  const std::optional<DigestBytes>& digest(DigestKind kind) const {
+    return digests[static_cast<std::size_t>(kind)];
+  }
+  std::optional<DigestBytes>& digest(DigestKind kind) {
+    return digests[static_cast<std::size_t>(kind)];
+  }
 };
 
 // Tells how far a read has come (bytes so far) and the version text, which is known from the

@@ -75,12 +75,10 @@ class ScanRun {
         reported = fileFailed(path, result.hashed.openError);
       } else {
         host_.view.setFileProgress(0);
-        if (result.hashed.md5.empty()) {
+        record_.digest(DigestKind::md5) = result.hashed.digest(DigestKind::md5);
+        if (!record_.digest(DigestKind::md5)) {
           noteFailure(result.hashed);
-          reported = fileFailed(path, result.hashed.failure);
-        } else {
-          record_.digest(DigestKind::md5) =
-              DigestBytes::fromHex(DigestKind::md5, result.hashed.md5);
+          reported = fileFailed(path, result.hashed.failure.value_or(Text()));
         }
       }
       host_.records.digestPassEnded(record_, DigestKind::md5);
@@ -106,15 +104,13 @@ class ScanRun {
     const bool sha1 = kind == DigestKind::sha1;
     const PathResult& result = resultWith(i, path, facts, {false, sha1, !sha1});
     showSha1Progress(result.hashed);
-    const Text& hex = sha1 ? result.hashed.sha1 : result.hashed.sha256;
-    if (hex.empty()) {
+    record_.digest(kind) = result.hashed.digest(kind);
+    if (!record_.digest(kind)) {
       noteFailure(result.hashed);
       if (!reported) {
-        reported = fileFailed(
-            path, result.hashed.opened ? result.hashed.failure : result.hashed.openError);
+        reported = fileFailed(path, result.hashed.opened ? result.hashed.failure.value_or(Text())
+                                                         : result.hashed.openError);
       }
-    } else {
-      record_.digest(kind) = DigestBytes::fromHex(kind, hex);
     }
     host_.records.digestPassEnded(record_, kind);
   }
@@ -158,15 +154,11 @@ class ScanRun {
       if (needed.md5) {
         result.hashed.md5Tried = true;
         result.hashed.version = again.version;
-        result.hashed.md5 = again.md5;
       }
-      if (needed.sha1) {
-        result.hashed.sha1Tried = true;
-        result.hashed.sha1 = again.sha1;
-      }
-      if (needed.sha256) {
-        result.hashed.sha256Tried = true;
-        result.hashed.sha256 = again.sha256;
+      if (needed.sha1) result.hashed.sha1Tried = true;
+      if (needed.sha256) result.hashed.sha256Tried = true;
+      for (DigestKind kind : kEveryDigestKind) {
+        if (needed.kinds().has(kind)) result.hashed.digest(kind) = again.digest(kind);
       }
       result.hashed.opened = again.opened;
       result.hashed.openError = again.openError;
@@ -176,14 +168,14 @@ class ScanRun {
     }
     showVersion(result.hashed.version);
     // A file that failed shows only the chunks read before the failure.
-    showMd5Progress(result.hashed.bytesRead, result.hashed.failure.empty());
+    showMd5Progress(result.hashed.bytesRead, !result.hashed.failure);
     return result;
   }
 
   // The per-file bar as the provider moves it: after every 4 MiB, and full at the end; the
   // SHA-1 and SHA-256 passes alike. Deliberate: the rhythm users have always seen.
   void showSha1Progress(const FileHash& hashed) {
-    if (!hashed.opened || !hashed.failure.empty()) return;
+    if (!hashed.opened || hashed.failure) return;
     for (std::int64_t done = 0; done < hashed.bytesRead;) {
       done = std::min(done + kProviderChunk, hashed.bytesRead);
       host_.view.setFileProgress(truncatedPercent(done, hashed.lengthAtOpen));
@@ -204,7 +196,7 @@ class ScanRun {
       record_.reason = hashed.openError;
       return;
     }
-    record_.reason = hashed.failure.empty() ? uiText(UiText::ReasonCannotBeRead) : hashed.failure;
+    record_.reason = hashed.failure.value_or(uiText(UiText::ReasonCannotBeRead));
     const bool changed = hashed.failure == uiText(UiText::ReasonChangedWhileRead) ||
                          hashed.failure == uiText(UiText::ReasonReplacedWhileRead) ||
                          hashed.failure == uiText(UiText::ReasonOthersWriting);

@@ -69,18 +69,11 @@ std::vector<FileHash> SmallFileHasher::hash(std::span<const Text> paths,
     }
   }
   if (readsDone) readsDone();
-  DigestKindSet kinds;
-  if (wanted.md5) kinds.add(DigestKind::md5);
-  if (wanted.sha1) kinds.add(DigestKind::sha1);
-  if (wanted.sha256) kinds.add(DigestKind::sha256);
-  const MessageDigestLists digests = digestMessages(messages, kinds);
-  const auto put = [&](DigestKind kind, Text FileHash::*cell) {
+  const MessageDigestLists digests = digestMessages(messages, wanted.kinds());
+  for (DigestKind kind : kEveryDigestKind) {
     const std::vector<DigestBytes>& list = digests[static_cast<std::size_t>(kind)];
-    for (std::size_t k = 0; k < list.size(); ++k) out[whole[k]].*cell = list[k].hex();
-  };
-  put(DigestKind::md5, &FileHash::md5);
-  put(DigestKind::sha1, &FileHash::sha1);
-  put(DigestKind::sha256, &FileHash::sha256);
+    for (std::size_t k = 0; k < list.size(); ++k) out[whole[k]].digest(kind) = list[k];
+  }
   return out;
 }
 

@@ -13,7 +13,6 @@
 
 #include "digest/chunk_digests.h"
 #include "digest/message_digests.h"
-#include "digest/provider_stream.h"
 #include "failing_backend.h"
 
 namespace tessvar {
@@ -131,20 +130,41 @@ TEST(DigestStreamTest, EveryKindAgreesWithTheKnownDigestsInAnyPieces) {
   }
 }
 
-TEST(DigestStreamTest, Fips180Sha256Vectors) {
+// The published test vectors of each algorithm (RFC 1321, FIPS 180), fed whole and in pieces of
+// seven bytes through one reused stream.
+TEST(DigestStreamTest, PublishedVectors) {
   struct Case {
+    DigestKind kind;
     std::string message;
-    const char* sha256;
+    const char* digest;
   };
   const Case cases[] = {
-      {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
-      {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+      {DigestKind::md5, "abc", "900150983cd24fb0d6963f7d28e17f72"},
+      {DigestKind::md5, "The quick brown fox jumps over the lazy dog",
+       "9e107d9d372bb6826bd81d3542a419d6"},
+      {DigestKind::sha1, "abc", "a9993e364706816aba3e25717850c26c9cd0d89d"},
+      {DigestKind::sha1, "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+       "84983e441c3bd26ebaae4aa1f95129e5e54670f1"},
+      {DigestKind::sha1, std::string(1000000, 'a'), "34aa973cd4c4daa4f61eeb2bdbad27316534016f"},
+      {DigestKind::sha256, "abc",
+       "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+      {DigestKind::sha256, "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
        "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
-      {std::string(1000000, 'a'),
+      {DigestKind::sha256, std::string(1000000, 'a'),
        "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(hexOf(digestOf(DigestKind::sha256, c.message)), c.sha256) << c.message.size();
+    EXPECT_EQ(hexOf(digestOf(c.kind, c.message)), c.digest)
+        << digestName(c.kind) << " of " << c.message.size() << " bytes";
+    DigestStream stream(c.kind);
+    for (int round = 0; round < 2; ++round) {
+      stream.begin();
+      for (std::size_t at = 0; at < c.message.size(); at += 7) {
+        stream.update(std::string_view(c.message).substr(at, 7));
+      }
+      EXPECT_EQ(hexOf(stream.finish()), c.digest)
+          << digestName(c.kind) << " of " << c.message.size() << " bytes in pieces";
+    }
   }
 }
 
@@ -172,6 +192,12 @@ TEST(DigestStreamTest, FailuresGiveNoDigestAndReleaseTheBackend) {
         EXPECT_EQ(digest->hex(), known.sha256);
       }
       EXPECT_FALSE(stream.finish().has_value()) << "a finished stream must be begun again";
+      // A failed message leaves the next one of the same stream whole.
+      if (c.fail == Fail::SecondUpdate) {
+        stream.begin();
+        stream.update(knownMessage(known));
+        EXPECT_EQ(hexOf(stream.finish()), known.sha256);
+      }
     }
     EXPECT_EQ(backend.openDigests, 0) << static_cast<int>(c.fail);
   }
@@ -286,27 +312,6 @@ TEST_P(DigestMessagesTest, EveryKindOfEveryMessage) {
 INSTANTIATE_TEST_SUITE_P(Levels, DigestMessagesTest,
                          ::testing::Values(SimdLevel::scalar, SimdLevel::avx2, SimdLevel::avx512),
                          [](const auto& info) { return std::string(simdLevelName(info.param)); });
-
-// The text streams of the file reader: two at once of one kind from one session (the session
-// lends its kept stream to one of them), and an algorithm of no known kind.
-TEST(ProviderStreamTest, StreamsOfOneSessionAreIndependent) {
-  ProviderSession session;
-  const Known& shortOne = kKnown[1];
-  const Known& longOne = kKnown[10];
-  for (int round = 0; round < 2; ++round) {
-    ProviderStream first(session, kCalgSha256);
-    ProviderStream second(session, kCalgSha256);
-    first.update(reinterpret_cast<const std::uint8_t*>(knownMessage(shortOne).data()),
-                 shortOne.length);
-    second.update(reinterpret_cast<const std::uint8_t*>(knownMessage(longOne).data()),
-                  longOne.length);
-    EXPECT_EQ(first.finish(), shortOne.sha256);
-    EXPECT_EQ(second.finish(), longOne.sha256);
-  }
-  ProviderStream unknown(session, 0x800e);
-  unknown.update(reinterpret_cast<const std::uint8_t*>("abc"), 3);
-  EXPECT_EQ(unknown.finish(), "");
-}
 
 }  // namespace
 }  // namespace tessvar
