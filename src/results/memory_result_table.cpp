@@ -1,11 +1,6 @@
 #include "results/memory_result_table.h"
 
 namespace tessvar {
-namespace {
-
-const Text kEmptyText;
-
-}  // namespace
 
 bool MemoryResultTable::hasCell(std::int32_t row, std::int32_t column) const {
   return row >= 0 && row < rowCount() && column >= 0 && column < kTableColumnCount;
@@ -17,14 +12,12 @@ AppendedRow MemoryResultTable::appendKeyedRow() {
   rows_.emplace_back();
   keys_.push_back(key);
   indexOfKey_.emplace(key, index);
-  if (observer_ != nullptr) observer_->rowsAppended(index, 1);
   return {index, key};
 }
 
 void MemoryResultTable::setCellText(std::int32_t row, std::int32_t column, const Text& text) {
   if (!hasCell(row, column)) return;
   rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
-  if (observer_ != nullptr) observer_->cellChanged(row, column);
 }
 
 void MemoryResultTable::setKeyedCellText(RowKey key, std::int32_t column, const Text& text) {
@@ -32,11 +25,7 @@ void MemoryResultTable::setKeyedCellText(RowKey key, std::int32_t column, const 
 }
 
 Text MemoryResultTable::cellText(std::int32_t row, std::int32_t column) const {
-  return cellRef(row, column);
-}
-
-const Text& MemoryResultTable::cellRef(std::int32_t row, std::int32_t column) const {
-  if (!hasCell(row, column)) return kEmptyText;
+  if (!hasCell(row, column)) return Text();
   return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
 }
 
@@ -56,7 +45,6 @@ void MemoryResultTable::clearRows() {
   indexOfKey_.clear();
   selection_.clear();
   focusRow_ = -1;
-  if (observer_ != nullptr) observer_->rowsCleared();
 }
 
 void MemoryResultTable::reorderRows(std::span<const std::int32_t> order) {
@@ -78,7 +66,6 @@ void MemoryResultTable::reorderRows(std::span<const std::int32_t> order) {
   for (std::size_t p = 0; p < keys_.size(); ++p) {
     indexOfKey_[keys_[p]] = static_cast<std::int32_t>(p);
   }
-  if (observer_ != nullptr) observer_->rowsReordered();
 }
 
 void MemoryResultTable::reserve(std::size_t rows) {

@@ -9,20 +9,6 @@
 
 namespace tessvar {
 
-// Told of every change, so that a list view can mirror the table. Called on the table's thread.
-class ResultTableObserver {
- public:
-  virtual ~ResultTableObserver() = default;
-  // Rows were added; `first` is the index of the first new row.
-  virtual void rowsAppended(std::int32_t first, std::int32_t count) = 0;
-  // One cell changed.
-  virtual void cellChanged(std::int32_t row, std::int32_t column) = 0;
-  // Rows changed places (a sort); the number of rows is the same.
-  virtual void rowsReordered() = 0;
-  // Every row is gone.
-  virtual void rowsCleared() = 0;
-};
-
 // Used on one thread (the GUI thread in a desktop program).
 class MemoryResultTable : public ResultTable {
  public:
@@ -36,8 +22,6 @@ class MemoryResultTable : public ResultTable {
   void clearRows() override;
   void reorderRows(std::span<const std::int32_t> order) override;
 
-  // The cell's text without a copy; the empty text outside the table.
-  const Text& cellRef(std::int32_t row, std::int32_t column) const;
   // Selects exactly `rows` (indices outside the table are ignored).
   void setSelection(const std::vector<std::int32_t>& rows);
   // Moves the focus to `row` (-1 for none).
@@ -48,8 +32,6 @@ class MemoryResultTable : public ResultTable {
   std::int32_t indexOf(RowKey key) const;
   // Makes room for `rows` rows in all, so that a long scan does not move the rows it has.
   void reserve(std::size_t rows);
-  // Sends every later change to `observer` (nullptr for none).
-  void setObserver(ResultTableObserver* observer) { observer_ = observer; }
 
  private:
   bool hasCell(std::int32_t row, std::int32_t column) const;
@@ -60,7 +42,6 @@ class MemoryResultTable : public ResultTable {
   RowKey nextKey_ = 1;
   std::set<std::int32_t> selection_;
   std::int32_t focusRow_ = -1;
-  ResultTableObserver* observer_ = nullptr;
 };
 
 }  // namespace tessvar
