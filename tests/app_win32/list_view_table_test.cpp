@@ -86,6 +86,38 @@ TEST_F(ListViewTableTest, SelectionIsAscendingAndWritesLeaveItAlone) {
   EXPECT_EQ(table_->cellText(2, 1), "changed");
 }
 
+TEST_F(ListViewTableTest, EveryRowSelectedOrNearlySoReadsBackAsTheRowsTheListShows) {
+  addRows(300);
+  LVITEMA every{};
+  every.stateMask = LVIS_SELECTED;
+  every.state = LVIS_SELECTED;
+  SendMessageA(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&every));
+  std::vector<std::int32_t> all(300);
+  for (std::int32_t row = 0; row < 300; ++row) all[static_cast<std::size_t>(row)] = row;
+  EXPECT_EQ(table_->selectedRows(), all);
+
+  // A row that a scan's batch added and the list has not been told of yet is not selected.
+  const RowKey unshown = table_->reserveRow().key;
+  table_->appendReservedRow(unshown);
+  EXPECT_EQ(table_->rowCount(), 301);
+  EXPECT_EQ(table_->selectedRows(), all);
+  table_->settle();
+  EXPECT_EQ(table_->selectedRows(), all);
+
+  for (const std::int32_t dropped : {0, 150, 299}) {
+    LVITEMA one{};
+    one.stateMask = LVIS_SELECTED;
+    SendMessageA(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(dropped),
+                 reinterpret_cast<LPARAM>(&one));
+    std::vector<std::int32_t> rest = all;
+    rest.erase(rest.begin() + dropped);
+    EXPECT_EQ(table_->selectedRows(), rest) << dropped;
+    one.state = LVIS_SELECTED;
+    SendMessageA(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(dropped),
+                 reinterpret_cast<LPARAM>(&one));
+  }
+}
+
 TEST_F(ListViewTableTest, ReorderMovesRowsAndKeysButNotTheSelection) {
   std::array<RowKey, 3> keys{};
   for (int i = 0; i < 3; ++i) {

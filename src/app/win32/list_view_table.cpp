@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <utility>
 
 namespace tessvar::win32 {
@@ -65,8 +66,18 @@ std::int32_t ListViewTable::nextSelected(std::int32_t after) const {
 }
 
 std::vector<std::int32_t> ListViewTable::selectedRows() const {
+  const std::int32_t rowCount = rows_.rowCount();
+  const auto count = static_cast<std::int32_t>(SendMessageA(list_, LVM_GETSELECTEDCOUNT, 0, 0));
   std::vector<std::int32_t> rows;
-  for (std::int32_t row = nextSelected(-1); row >= 0 && row < rowCount(); row = nextSelected(row))
+  const auto shown = static_cast<std::int32_t>(SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0));
+  if (count == rowCount && shown == rowCount && rowCount > 0) {
+    // Every row: no need to ask the control for each of a hundred thousand.
+    rows.resize(static_cast<std::size_t>(rowCount));
+    std::iota(rows.begin(), rows.end(), 0);
+    return rows;
+  }
+  rows.reserve(static_cast<std::size_t>(std::clamp(count, 0, rowCount)));
+  for (std::int32_t row = nextSelected(-1); row >= 0 && row < rowCount; row = nextSelected(row))
     rows.push_back(row);
   return rows;
 }

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "app/common/column_sorter.h"
 #include "app/common/row_reservations.h"
 #include "app/common/row_store.h"
 #include "base/result_table.h"
@@ -19,7 +20,7 @@ namespace tessvar::win32 {
 // many there are; the control keeps the selection and the focus, which no write touches. Rows
 // and texts that a batch of a scan's requests carries reach the control at settle(); every
 // other operation tells it at once. GUI thread, except reserveRow.
-class ListViewTable final : public ReservingResultTable {
+class ListViewTable final : public ReservingResultTable, public SortableTable {
  public:
   explicit ListViewTable(HWND list) : list_(list) {}
 
@@ -37,6 +38,12 @@ class ListViewTable final : public ReservingResultTable {
   RowKey nextRowKey() override { return reservations_.peekNextKey(); }
   void appendReservedRow(RowKey key) override;
   void setReservedCellText(RowKey key, std::int32_t column, Text text) override;
+
+  std::string_view cellView(std::int32_t row, std::int32_t column) const override {
+    return rows_.cell(row, column);
+  }
+  std::uint64_t clearCount() const override { return rows_.clearCount(); }
+  std::uint64_t reorderCount() const override { return rows_.reorderCount(); }
 
   // Tells the control of the rows and texts that batches carried since the last settle.
   void settle();
