@@ -668,6 +668,68 @@ TEST_F(MainWindowTest, CopyCommandsGoThroughTheRealClipboard) {
   ASSERT_EQ(boxes_.shown().size(), 1u) << "nothing selected is said in a box";
 }
 
+TEST_F(MainWindowTest, EveryRowOfALargeSortedListIsSelectedAndCopiedInTheOrderShown) {
+  // More rows than a copy formats at once, and no whole number of its slices; a size column
+  // that a sort shuffles.
+  const int rows = static_cast<int>(SelectionCopier::kApartFrom + SelectionCopier::kSliceRows) + 7;
+  ListViewTable& table = window_->table();
+  for (int i = 0; i < rows; ++i) {
+    const RowKey key = table.reserveRow().key;
+    table.appendReservedRow(key);
+    table.setReservedCellText(key, 0, "file" + std::to_string(i) + ".bin");
+    table.setReservedCellText(key, 3, std::to_string((i * 7919) % 100003));
+  }
+  table.settle();
+  ASSERT_EQ(SendMessageA(control(kResultListId), LVM_GETITEMCOUNT, 0, 0), rows);
+
+  NMLISTVIEW click{};
+  click.hdr.hwndFrom = control(kResultListId);
+  click.hdr.idFrom = kResultListId;
+  click.hdr.code = LVN_COLUMNCLICK;
+  click.iItem = -1;
+  click.iSubItem = 3;
+  SendMessageA(main(), WM_NOTIFY, kResultListId, reinterpret_cast<LPARAM>(&click));
+  ASSERT_TRUE(testing::pumpUntil([&] { return window_->sorter().idle(); }));
+  ASSERT_NE(table.cellText(0, 0), "file0.bin") << "the sort moved the rows";
+
+  LVITEMA every{};
+  every.stateMask = LVIS_SELECTED;
+  every.state = LVIS_SELECTED;
+  SendMessageA(control(kResultListId), LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+               reinterpret_cast<LPARAM>(&every));
+  clipboard_.setText("");
+  boxes_.clear();
+  SendMessageA(main(), WM_COMMAND, MAKEWPARAM(kToolbarCommandBase + 1, 0), 0);
+  ASSERT_TRUE(testing::pumpUntil([&] { return window_->copier().idle(); }));
+  const Text copied = clipboardText();
+
+  // Line by line: the name of the row shown at that place, every file once, nothing else.
+  const Text nameLabel = uiText(UiText::LabelName);
+  const Text separator = uiText(UiText::FieldSeparator);
+  std::vector<bool> seen(static_cast<std::size_t>(rows), false);
+  std::size_t at = 0;
+  int line = 0;
+  for (; at < copied.size(); ++line) {
+    const std::size_t end = copied.find("\r\n", at);
+    ASSERT_NE(end, Text::npos) << "line " << line << " ends";
+    ASSERT_LT(line, rows) << "no more lines than rows";
+    ASSERT_EQ(copied.compare(at, nameLabel.size(), nameLabel), 0) << line;
+    const std::size_t nameStart = at + nameLabel.size();
+    const Text name = copied.substr(nameStart, copied.find(separator, nameStart) - nameStart);
+    ASSERT_EQ(name, table.cellText(line, 0)) << "line " << line << " is the row shown there";
+    const int file = std::stoi(name.substr(4));
+    ASSERT_FALSE(seen[static_cast<std::size_t>(file)]) << name << " twice";
+    seen[static_cast<std::size_t>(file)] = true;
+    at = end + 2;
+  }
+  EXPECT_EQ(line, rows);
+  // And byte for byte what a copy at once makes.
+  Text atOnce;
+  for (int row = 0; row < rows; ++row) atOnce += formatRowOneLine(table, row);
+  EXPECT_TRUE(copied == atOnce);
+  ASSERT_EQ(boxes_.shown().size(), 1u) << "one confirmation";
+}
+
 TEST_F(MainWindowTest, TheOpenButtonStartsInTheDesktopAndScansTheChosenFile) {
   ScanFixtureFiles files;
   std::vector<Text> folders;

@@ -202,9 +202,13 @@ void MainWindow::createControls() {
 
   createPopupMenu();
   table_ = std::make_unique<ListViewTable>(control(kResultListId));
+  selectionHold_ = std::make_unique<ListSelectionHold>(control(kResultListId));
   options_ = std::make_unique<CheckBoxOptions>(control(kCheckMd5Id), control(kCheckSha1Id),
                                                control(kCheckLowercaseId), control(kCheckSha256Id));
   sortMarker_ = std::make_unique<LabelSortMarker>(control(kSortLabelId));
+  sorter_ = std::make_unique<ColumnSorter>(uiThreadQueue(), *table_, *table_, *sortMarker_);
+  copier_ =
+      std::make_unique<SelectionCopier>(uiThreadQueue(), *table_, *table_, clipboard_, boxes_);
   scanView_ = std::make_unique<WindowScanView>(*progress_, status, textView, *table_,
                                                [this] { launcher_->closeProgressRequested(); });
   settlingView_ = std::make_unique<SettlingScanView>(*scanView_);
@@ -248,6 +252,7 @@ void MainWindow::createFingerprintTools() {
   listMarks_ =
       std::make_unique<ListViewMarks>(control(kResultListId), *table_, fingerprintTools_->marks());
   fingerprintShell_->setListMarks(listMarks_.get());
+  fingerprintShell_->setSelectionHold(selectionHold_.get());
   callOnEnter(control(kPastedHashFieldId), [this] { fingerprintTools_->comparePastedField(); });
 }
 
@@ -512,7 +517,7 @@ void MainWindow::onResultHeaderClick(int column) {
     fingerprintTools_->sortFailuresFirst();
     return;
   }
-  tessvar::onResultHeaderClick(*table_, *sortMarker_, column);
+  sorter_->click(column);
 }
 
 void MainWindow::runMenuCommand(int command) {
@@ -522,6 +527,7 @@ void MainWindow::runMenuCommand(int command) {
 void MainWindow::runCommand(WindowCommand command) {
   CommandPorts ports{*table_, clipboard_, boxes_, [this] { onOpenFileButton(); },
                      [this] { showAboutWindow(); }};
+  ports.copySelected = [this] { copier_->copySelected(); };
   ports.fingerprintCommand = [this](WindowCommand fingerprint) {
     fingerprintTools_->run(fingerprint);
   };

@@ -11,13 +11,16 @@
 #include <memory>
 #include <optional>
 
+#include "app/common/column_sorter.h"
 #include "app/common/fingerprint_tools.h"
+#include "app/common/selection_copier.h"
 #include "app/common/settling_scan_view.h"
 #include "app/common/window_commands.h"
 #include "app/common/window_layout.h"
 #include "app/win32/check_box_options.h"
 #include "app/win32/control_ids.h"
 #include "app/win32/label_sort_marker.h"
+#include "app/win32/list_selection_hold.h"
 #include "app/win32/list_view_marks.h"
 #include "app/win32/list_view_table.h"
 #include "app/win32/progress_window.h"
@@ -103,6 +106,8 @@ class MainWindow final : public OwnedWindow {
   DropTarget& dropTarget() { return *dropTarget_.get(); }
   FingerprintTools& fingerprintTools() { return *fingerprintTools_; }
   const ListViewMarks& listMarks() const { return *listMarks_; }
+  ColumnSorter& sorter() { return *sorter_; }
+  SelectionCopier& copier() { return *copier_; }
 
  private:
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -134,8 +139,12 @@ class MainWindow final : public OwnedWindow {
   ComPtr<DropTarget> dropTarget_;
   std::unique_ptr<ProgressWindow> progress_;
   std::unique_ptr<ListViewTable> table_;
+  std::unique_ptr<ListSelectionHold> selectionHold_;
   std::unique_ptr<CheckBoxOptions> options_;
   std::unique_ptr<LabelSortMarker> sortMarker_;
+  // A large list sorts on a thread of its own and copies its selection in slices.
+  std::unique_ptr<ColumnSorter> sorter_;
+  std::unique_ptr<SelectionCopier> copier_;
   std::unique_ptr<WindowScanView> scanView_;
   // What scans write to: their bar steps and texts held until the queue settles a batch.
   std::unique_ptr<SettlingScanView> settlingView_;

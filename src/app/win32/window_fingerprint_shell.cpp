@@ -14,21 +14,30 @@ WindowFingerprintShell::WindowFingerprintShell(FingerprintControls controls,
 
 void WindowFingerprintShell::selectRows(const std::vector<std::int32_t>& rows) {
   const HWND list = controls_.list;
-  LVITEMA state{};
-  state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-  state.state = 0;
-  SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
-  if (rows.empty()) return;
-  state.stateMask = LVIS_SELECTED;
-  state.state = LVIS_SELECTED;
-  for (const std::int32_t row : rows) {
-    SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
-                 reinterpret_cast<LPARAM>(&state));
+  const auto select = [&] {
+    LVITEMA state{};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.state = 0;
+    SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+    state.stateMask = LVIS_SELECTED;
+    state.state = LVIS_SELECTED;
+    for (const std::int32_t row : rows) {
+      SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+                   reinterpret_cast<LPARAM>(&state));
+    }
+  };
+  // Drawn once at the end, not row by row.
+  if (selectionHold_ != nullptr) {
+    selectionHold_->holdDuring(select);
+  } else {
+    select();
   }
+  if (rows.empty()) return;
   const auto first = static_cast<WPARAM>(rows.front());
-  state.stateMask = LVIS_FOCUSED;
-  state.state = LVIS_FOCUSED;
-  SendMessageA(list, LVM_SETITEMSTATE, first, reinterpret_cast<LPARAM>(&state));
+  LVITEMA focus{};
+  focus.stateMask = LVIS_FOCUSED;
+  focus.state = LVIS_FOCUSED;
+  SendMessageA(list, LVM_SETITEMSTATE, first, reinterpret_cast<LPARAM>(&focus));
   SendMessageA(list, LVM_SETSELECTIONMARK, 0, static_cast<LPARAM>(first));
   SendMessageA(list, LVM_ENSUREVISIBLE, first, FALSE);
 }

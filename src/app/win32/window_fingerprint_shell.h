@@ -10,6 +10,7 @@
 
 #include "app/common/fingerprint_tools.h"
 #include "app/common/scan_launcher.h"
+#include "app/win32/list_selection_hold.h"
 #include "app/win32/list_view_marks.h"
 
 namespace tessvar::win32 {
@@ -38,6 +39,8 @@ class WindowFingerprintShell final : public FingerprintShell {
 
   // The list's marks, which marksChanged refreshes; set once the tools that own them exist.
   void setListMarks(ListViewMarks* marks) { listMarks_ = marks; }
+  // What holds the list's drawing while selectRows runs; null for none. GUI thread.
+  void setSelectionHold(ListSelectionHold* hold) { selectionHold_ = hold; }
   // Replace the dialogs (tests).
   void setOpenPicker(OpenPicker picker) { openPicker_ = std::move(picker); }
   void setSavePicker(SavePicker picker) { savePicker_ = std::move(picker); }
@@ -58,6 +61,7 @@ class WindowFingerprintShell final : public FingerprintShell {
   MessageBoxes& boxes_;
   std::function<void()> settle_;
   ListViewMarks* listMarks_ = nullptr;
+  ListSelectionHold* selectionHold_ = nullptr;
   OpenPicker openPicker_;
   SavePicker savePicker_;
 };
