@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -48,6 +49,8 @@ class Probe {
   }
   // The longest round trip in milliseconds since the last call.
   double take() { return static_cast<double>(longestUs_.exchange(0)) / 1000.0; }
+  // The round trips ended so far.
+  long long rounds() const { return rounds_.load(); }
 
  private:
   void run() {
@@ -59,19 +62,22 @@ class Probe {
       long long seen = longestUs_.load();
       while (us.count() > seen && !longestUs_.compare_exchange_weak(seen, us.count())) {
       }
+      ++rounds_;
       Sleep(10);
     }
   }
   HWND window_;
   std::atomic<bool> stop_{false};
   std::atomic<long long> longestUs_{0};
+  std::atomic<long long> rounds_{0};
   std::thread thread_;
 };
 
 // Pumps the GUI thread's messages until `done` holds.
-void pumpUntil(const std::atomic<bool>& done) {
+template <typename Done>
+void pumpUntil(const Done& done) {
   MSG message;
-  while (!done) {
+  while (!done()) {
     if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&message);
       DispatchMessageA(&message);
@@ -81,10 +87,11 @@ void pumpUntil(const std::atomic<bool>& done) {
   }
 }
 
-// Runs `step` on the GUI thread as a posted request, pumping messages around it, and prints
-// its time and the longest round trip meanwhile.
-template <typename Step>
-void phase(const char* name, Probe& probe, Step step) {
+// Runs `step` on the GUI thread as a posted request, pumping messages around it until it and
+// what it left running (`settled`: a sort or a copy built apart) are over, and prints its
+// time and the longest round trip meanwhile.
+template <typename Step, typename Settled>
+void phase(const char* name, Probe& probe, Step step, Settled settled) {
   std::atomic<bool> done{false};
   probe.take();
   const auto start = Clock::now();
@@ -92,14 +99,19 @@ void phase(const char* name, Probe& probe, Step step) {
     step();
     done = true;
   });
-  pumpUntil(done);
-  // The probe's last round trip may still wait on a step that ended just now.
-  Sleep(30);
-  MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  pumpUntil([&] { return done && settled(); });
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  // The probe's last round trip may still wait on a step that ended just now: two more round
+  // trips end before its longest is taken, so none spills into the next step.
+  const long long rounds = probe.rounds();
+  pumpUntil([&] { return probe.rounds() >= rounds + 2; });
   std::printf("%-8s %8.3f s   longest round trip %8.1f ms\n", name, seconds, probe.take());
   std::fflush(stdout);
+}
+
+template <typename Step>
+void phase(const char* name, Probe& probe, Step step) {
+  phase(name, probe, step, [] { return true; });
 }
 
 }  // namespace
@@ -133,9 +145,11 @@ int main(int argc, char** argv) {
       }
       win32::postToUiThread([&] { done = true; });
     });
-    pumpUntil(done);
+    pumpUntil([&] { return done.load(); });
     writer.join();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const long long rounds = probe.rounds();
+    pumpUntil([&] { return probe.rounds() >= rounds + 2; });
     std::printf("%-8s %8.3f s   longest round trip %8.1f ms\n", "fill", seconds, probe.take());
   }
   const HWND list = window.control(win32::kResultListId);
@@ -144,21 +158,39 @@ int main(int argc, char** argv) {
                  static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)));
     return 1;
   }
-  phase("paint", probe, [&] {
-    for (int i = 0; i < 20; ++i) {
-      SendMessageA(list, WM_VSCROLL, SB_PAGEDOWN, 0);
-      RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    }
-  });
-  phase("sort 0", probe, [&] { window.onResultHeaderClick(0); });
-  phase("sort 3", probe, [&] { window.onResultHeaderClick(3); });
+  // Twenty pages down, each its own request as each press of a key is its own message.
+  int pages = 0;
+  phase(
+      "paint", probe,
+      [&] {
+        for (int i = 0; i < 20; ++i) {
+          win32::postToUiThread([&] {
+            SendMessageA(list, WM_VSCROLL, SB_PAGEDOWN, 0);
+            RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            ++pages;
+          });
+        }
+      },
+      [&] { return pages == 20; });
+  const auto sorted = [&] { return window.sorter().idle(); };
+  phase(
+      "sort 0", probe, [&] { window.onResultHeaderClick(0); }, sorted);
+  phase(
+      "sort 3", probe, [&] { window.onResultHeaderClick(3); }, sorted);
   phase("select", probe, [&] {
     LVITEMA state{};
     state.stateMask = LVIS_SELECTED;
     state.state = LVIS_SELECTED;
     SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
   });
-  phase("copy", probe, [&] { window.runCommand(WindowCommand::CopySelected); });
+  phase(
+      "copy", probe, [&] { window.runCommand(WindowCommand::CopySelected); },
+      [&] { return window.copier().idle(); });
+  // A copy that lost rows would look fast: the lines on the clipboard are counted.
+  const std::optional<Text> copied = clipboard.text();
+  std::printf(
+      "         %lld lines copied\n",
+      copied ? static_cast<long long>(std::count(copied->begin(), copied->end(), '\n')) : -1LL);
   phase("clear", probe, [&] { window.runCommand(WindowCommand::ClearList); });
   std::_Exit(0);
 }
