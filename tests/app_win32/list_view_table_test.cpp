@@ -118,6 +118,42 @@ TEST_F(ListViewTableTest, EveryRowSelectedOrNearlySoReadsBackAsTheRowsTheListSho
   }
 }
 
+TEST_F(ListViewTableTest, AWriteToARowInSightIsDrawnWhereverTheListIsScrolled) {
+  ShowWindow(parent_, SW_SHOWNA);
+  std::vector<RowKey> keys;
+  for (int i = 0; i < 2000; ++i) {
+    keys.push_back(table_->reserveRow().key);
+    table_->appendReservedRow(keys.back());
+  }
+  table_->settle();
+  for (const int scrolledTo : {0, 1000, 1999}) {
+    SendMessageA(list_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(scrolledTo), FALSE);
+    const auto top = static_cast<int>(SendMessageA(list_, LVM_GETTOPINDEX, 0, 0));
+    const auto perPage = static_cast<int>(SendMessageA(list_, LVM_GETCOUNTPERPAGE, 0, 0));
+    // The first and the last row wholly in sight are drawn; a row far below is left until it
+    // is scrolled to (each row drawn costs a round trip to the window system under Wine).
+    for (const int row : {top, top + perPage - 1, top + perPage + 5}) {
+      if (row >= 2000) continue;
+      const bool inSight = row < top + perPage;
+      RECT place{};
+      place.left = LVIR_BOUNDS;
+      SendMessageA(list_, LVM_GETITEMRECT, static_cast<WPARAM>(row),
+                   reinterpret_cast<LPARAM>(&place));
+      UpdateWindow(list_);
+      table_->setReservedCellText(keys[static_cast<std::size_t>(row)], 1,
+                                  "digest " + std::to_string(scrolledTo));
+      table_->settle();
+      RECT update{};
+      const bool drawn = GetUpdateRect(list_, &update, FALSE) != FALSE;
+      EXPECT_EQ(drawn, inSight) << "row " << row << " with row " << top << " at the top";
+      RECT both{};
+      if (inSight) {
+        EXPECT_TRUE(IntersectRect(&both, &update, &place)) << row;
+      }
+    }
+  }
+}
+
 TEST_F(ListViewTableTest, ReorderMovesRowsAndKeysButNotTheSelection) {
   std::array<RowKey, 3> keys{};
   for (int i = 0; i < 3; ++i) {

@@ -18,8 +18,14 @@ void ListViewTable::settle() {
                  LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
   }
   if (changedFirst_ < 0) return;
-  const std::int32_t first = std::exchange(changedFirst_, -1);
-  const std::int32_t last = std::min(std::exchange(changedLast_, -1), shownRows_ - 1);
+  // Only the rows in sight: the control invalidates the rows it is given one by one, which
+  // for the thousand rows of a batch below the view costs a round trip to the window system
+  // each under Wine. The others are asked for when they are scrolled into sight.
+  const auto top = static_cast<std::int32_t>(SendMessageA(list_, LVM_GETTOPINDEX, 0, 0));
+  const auto perPage = static_cast<std::int32_t>(SendMessageA(list_, LVM_GETCOUNTPERPAGE, 0, 0));
+  const std::int32_t first = std::max(std::exchange(changedFirst_, -1), top);
+  const std::int32_t last =
+      std::min({std::exchange(changedLast_, -1), shownRows_ - 1, top + perPage});
   if (first <= last) {
     SendMessageA(list_, LVM_REDRAWITEMS, static_cast<WPARAM>(first), static_cast<LPARAM>(last));
   }
