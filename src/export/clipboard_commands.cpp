@@ -77,7 +77,11 @@ void copySelectedRows(const ResultTable& table, Clipboard& clipboard, MessageBox
 void putSelectedRowsText(std::shared_ptr<const Text> lines, Clipboard& clipboard,
                          MessageBoxes& boxes) {
   const bool written = clipboard.setSharedText(lines);
-  confirmCopy(written, boxes, {*lines, uiText(UiText::TitleCopied), BoxOwner::MainWindow});
+  confirmSelectedRowsText(written, *lines, boxes);
+}
+
+void confirmSelectedRowsText(bool written, const Text& lines, MessageBoxes& boxes) {
+  confirmCopy(written, boxes, {lines, uiText(UiText::TitleCopied), BoxOwner::MainWindow});
 }
 
 void copyCurrentMd5(const ResultTable& table, Clipboard& clipboard, MessageBoxes& boxes) {

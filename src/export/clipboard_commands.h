@@ -21,6 +21,10 @@ void copySelectedRows(const ResultTable& table, Clipboard& clipboard, MessageBox
 void putSelectedRowsText(std::shared_ptr<const Text> lines, Clipboard& clipboard,
                          MessageBoxes& boxes);
 
+// The box that ends putSelectedRowsText once `lines` went to the clipboard another way:
+// `written` says whether the clipboard took them. GUI thread.
+void confirmSelectedRowsText(bool written, const Text& lines, MessageBoxes& boxes);
+
 // Copies the MD5 text of the current row. GUI thread.
 void copyCurrentMd5(const ResultTable& table, Clipboard& clipboard, MessageBoxes& boxes);
 

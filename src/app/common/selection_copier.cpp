@@ -1,6 +1,7 @@
 #include "app/common/selection_copier.h"
 
 #include <algorithm>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -18,6 +19,8 @@ struct SelectionCopier::Job {
   std::uint64_t clears = 0;
   std::uint64_t reorders = 0;
   std::shared_ptr<const Text> text;
+  // Set when the text went to the clipboard on the copy's own thread: whether it took it.
+  std::optional<bool> writtenApart;
 };
 
 SelectionCopier::SelectionCopier(GuiRequestQueue& queue, const ResultTable& table,
@@ -108,9 +111,15 @@ void SelectionCopier::start(std::vector<std::int32_t> rows) {
   std::function<void()> done = [self = std::weak_ptr<SelectionCopier*>(self_), job] {
     if (const std::shared_ptr<SelectionCopier*> copier = self.lock()) (*copier)->finish(*job);
   };
+  // Where the platform lets any thread write the clipboard, a text of many megabytes is handed
+  // over here, not on the GUI thread.
+  Clipboard::AnyThreadWriter writer = clipboard_.anyThreadWriter();
   try {
-    std::thread([build, done = std::move(done), &queue = queue_]() mutable {
-      if (build()) queue.postAndWake(std::move(done));
+    std::thread([build, job, writer = std::move(writer), done = std::move(done),
+                 &queue = queue_]() mutable {
+      if (!build()) return;
+      if (writer && job->text && !job->rows.empty()) job->writtenApart = writer(*job->text);
+      queue.postAndWake(std::move(done));
     }).detach();
   } catch (const std::system_error&) {
     // No thread to spare: the window waits for this one copy.
@@ -123,6 +132,8 @@ void SelectionCopier::finish(Job& job) {
   running_ = false;
   if (job.rows.empty()) {
     showTimedMessage(boxes_, uiText(UiText::NoRowSelected));
+  } else if (job.writtenApart) {
+    confirmSelectedRowsText(*job.writtenApart, *job.text, boxes_);
   } else {
     putSelectedRowsText(std::move(job.text), clipboard_, boxes_);
   }

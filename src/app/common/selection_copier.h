@@ -1,8 +1,9 @@
 #pragma once
 // Copies of the selected rows that keep the window responsive: a small selection is copied at
 // once; a large one is formatted on the GUI thread in slices, one request each, from a thread
-// of its own that joins them, and the clipboard is set and the box shown on the GUI thread at
-// the end. The bytes and the box are those of a copy at once.
+// of its own that joins them, and the clipboard is set (on that thread where the clipboard's
+// writer allows it, else on the GUI thread) and the box shown on the GUI thread at the end.
+// The bytes and the box are those of a copy at once.
 
 #include <cstdint>
 #include <memory>

@@ -18,9 +18,7 @@ bool openClipboard() {
   return false;
 }
 
-}  // namespace
-
-bool Win32Clipboard::setText(const Text& text) {
+bool writeClipboardText(const Text& text) {
   if (!openClipboard()) return false;
   bool handedOver = false;
   if (EmptyClipboard()) {
@@ -42,6 +40,12 @@ bool Win32Clipboard::setText(const Text& text) {
   CloseClipboard();
   return handedOver;
 }
+
+}  // namespace
+
+bool Win32Clipboard::setText(const Text& text) { return writeClipboardText(text); }
+
+Clipboard::AnyThreadWriter Win32Clipboard::anyThreadWriter() const { return &writeClipboardText; }
 
 std::optional<Text> Win32Clipboard::text() {
   if (!IsClipboardFormatAvailable(CF_TEXT) || !openClipboard()) return std::nullopt;

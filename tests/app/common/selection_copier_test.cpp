@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "base/ui_text.h"
@@ -45,6 +48,30 @@ class FakeClipboard final : public Clipboard {
     return true;
   }
   std::vector<Text> texts;
+};
+
+// A clipboard that any thread may write, as the Windows one is; it records who wrote and may
+// refuse, as a clipboard that another program holds does.
+class AnyThreadClipboard final : public Clipboard {
+ public:
+  struct Shared {
+    std::mutex mutex;
+    std::vector<std::pair<Text, std::thread::id>> writes;
+    bool refuse = false;
+  };
+  bool setText(const Text& text) override { return write(*shared, text); }
+  AnyThreadWriter anyThreadWriter() const override {
+    return [shared = shared](const Text& text) { return write(*shared, text); };
+  }
+  std::shared_ptr<Shared> shared = std::make_shared<Shared>();
+
+ private:
+  static bool write(Shared& shared, const Text& text) {
+    std::lock_guard lock(shared.mutex);
+    if (shared.refuse) return false;
+    shared.writes.emplace_back(text, std::this_thread::get_id());
+    return true;
+  }
 };
 
 class FakeBoxes final : public MessageBoxes {
@@ -119,6 +146,35 @@ TEST_F(SelectionCopierTest, ALargeCopyGivesTheBytesAndTheBoxOfACopyAtOnce) {
   // The layout itself, against the cells: the first selected row's line opens the text.
   ASSERT_EQ(clipboard.texts.size(), 1u);
   EXPECT_EQ(clipboard.texts[0].rfind(formatRowOneLine(table, 1), 0), 0u);
+}
+
+TEST_F(SelectionCopierTest, AClipboardThatAnyThreadMayWriteTakesTheTextOffTheGuiThread) {
+  addRows(table, kRows);
+  table.setSelection(everyOther(kRows));
+  FakeClipboard atOnceClipboard;
+  FakeBoxes atOnceBoxes;
+  copySelectedRows(table, atOnceClipboard, atOnceBoxes);
+  ASSERT_EQ(atOnceClipboard.texts.size(), 1u);
+
+  for (const bool refuse : {false, true}) {
+    AnyThreadClipboard apart;
+    apart.shared->refuse = refuse;
+    FakeBoxes apartBoxes;
+    SelectionCopier apartCopier{queue, table, table, apart, apartBoxes};
+    apartCopier.copySelected();
+    ASSERT_TRUE(pumpUntilIdle(apartCopier));
+    if (refuse) {
+      EXPECT_TRUE(apart.shared->writes.empty());
+      ASSERT_EQ(apartBoxes.shown.size(), 1u);
+      EXPECT_NE(apartBoxes.shown[0].find(uiText(UiText::ClipboardWriteFailed)), Text::npos)
+          << "a refused write is said, not confirmed";
+      continue;
+    }
+    ASSERT_EQ(apart.shared->writes.size(), 1u);
+    EXPECT_TRUE(apart.shared->writes[0].first == atOnceClipboard.texts[0]);
+    EXPECT_NE(apart.shared->writes[0].second, guiThread);
+    EXPECT_EQ(apartBoxes.shown, atOnceBoxes.shown);
+  }
 }
 
 TEST_F(SelectionCopierTest, ASortOrAClearDuringACopyStartsItAgainFromTheRowsAsTheyAreThen) {
