@@ -73,6 +73,17 @@ class Probe {
   std::thread thread_;
 };
 
+// The list that pageDownTick pages down, and the pages it has gone down.
+HWND pageList = nullptr;
+std::atomic<int> pagesDown{0};
+
+// Goes one page down the list and draws it; the twentieth ends the timer.
+void CALLBACK pageDownTick(HWND, UINT, UINT_PTR timer, DWORD) {
+  SendMessageA(pageList, WM_VSCROLL, SB_PAGEDOWN, 0);
+  UpdateWindow(pageList);
+  if (++pagesDown == 20) KillTimer(nullptr, timer);
+}
+
 // Pumps the GUI thread's messages until `done` holds.
 template <typename Done>
 void pumpUntil(const Done& done) {
@@ -158,20 +169,11 @@ int main(int argc, char** argv) {
                  static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)));
     return 1;
   }
-  // Twenty pages down, each its own request as each press of a key is its own message.
-  int pages = 0;
+  // Twenty pages down, one per tick of a timer, as each press of a key is its own message.
+  pageList = list;
   phase(
-      "paint", probe,
-      [&] {
-        for (int i = 0; i < 20; ++i) {
-          win32::postToUiThread([&] {
-            SendMessageA(list, WM_VSCROLL, SB_PAGEDOWN, 0);
-            RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-            ++pages;
-          });
-        }
-      },
-      [&] { return pages == 20; });
+      "paint", probe, [] { SetTimer(nullptr, 0, 1, &pageDownTick); },
+      [] { return pagesDown == 20; });
   const auto sorted = [&] { return window.sorter().idle(); };
   phase(
       "sort 0", probe, [&] { window.onResultHeaderClick(0); }, sorted);
