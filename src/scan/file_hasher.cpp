@@ -190,9 +190,7 @@ FileHasher::~FileHasher() = default;
 FileHash FileHasher::hash(const Text& path, const FileFacts& facts, DigestsWanted wanted,
                           const ReadProgress& progress, const std::atomic<bool>* cancelled) {
   FileHash out;
-  out.md5Tried = wanted.md5;
-  out.sha1Tried = wanted.sha1;
-  out.sha256Tried = wanted.sha256;
+  out.tried = wanted.kinds();
   readHookAllows(path, -1);
   ReadOnlyFile file(path, FileOpening::scannedFile);
   if (file.notRegularFile()) {

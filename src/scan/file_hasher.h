@@ -34,10 +34,9 @@ struct DigestsWanted {
 // What one read of a file gave.
 struct FileHash {
   bool opened = false;
-  Text openError;         // the system's reason when it could not be opened
-  bool md5Tried = false;  // MD5 and the version were computed (or failed)
-  bool sha1Tried = false;
-  bool sha256Tried = false;
+  Text openError;  // the system's reason when it could not be opened
+  // The kinds this read was for (MD5 with the version); each computed or failed.
+  DigestKindSet tried;
   Text version;
   // One slot per kind; empty when the kind was not tried or could not be computed.
   std::array<std::optional<DigestBytes>, kDigestKindCount> digests;

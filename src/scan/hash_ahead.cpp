@@ -36,9 +36,7 @@ constexpr std::size_t kFilesKeptForTheRest = 8;
 // What a file that could not be read for want of memory shows.
 FileHash outOfMemory(DigestsWanted wanted) {
   FileHash hashed;
-  hashed.md5Tried = wanted.md5;
-  hashed.sha1Tried = wanted.sha1;
-  hashed.sha256Tried = wanted.sha256;
+  hashed.tried = wanted.kinds();
   hashed.opened = true;
   hashed.failure = uiText(UiText::ReasonOutOfMemory);
   return hashed;

@@ -144,21 +144,19 @@ class ScanRun {
       showVersion(version);
       showMd5Progress(bytes, false);
     });
-    const bool missing = (needed.md5 && !result.hashed.md5Tried) ||
-                         (needed.sha1 && !result.hashed.sha1Tried) ||
-                         (needed.sha256 && !result.hashed.sha256Tried);
+    const DigestKindSet neededKinds = needed.kinds();
+    const bool missing = std::ranges::any_of(kEveryDigestKind, [&](DigestKind kind) {
+      return neededKinds.has(kind) && !result.hashed.tried.has(kind);
+    });
     if (missing) {
       if (!ownHasher_) ownHasher_.emplace(kMd5ChunkSize, false);
       const ComScope com;
       FileHash again = ownHasher_->hash(path, facts, needed, nullptr, nullptr);
-      if (needed.md5) {
-        result.hashed.md5Tried = true;
-        result.hashed.version = again.version;
-      }
-      if (needed.sha1) result.hashed.sha1Tried = true;
-      if (needed.sha256) result.hashed.sha256Tried = true;
+      if (needed.md5) result.hashed.version = again.version;
       for (DigestKind kind : kEveryDigestKind) {
-        if (needed.kinds().has(kind)) result.hashed.digest(kind) = again.digest(kind);
+        if (!neededKinds.has(kind)) continue;
+        result.hashed.tried.add(kind);
+        result.hashed.digest(kind) = again.digest(kind);
       }
       result.hashed.opened = again.opened;
       result.hashed.openError = again.openError;

@@ -23,9 +23,7 @@ std::vector<FileHash> SmallFileHasher::hash(std::span<const Text> paths,
   std::vector<std::size_t> whole;  // which files the lanes hash
   for (std::size_t i = 0; i < n; ++i) {
     FileHash& hashed = out[i];
-    hashed.md5Tried = wanted.md5;
-    hashed.sha1Tried = wanted.sha1;
-    hashed.sha256Tried = wanted.sha256;
+    hashed.tried = wanted.kinds();
     if (reads[i].status != SmallFileStatus::read) {
       hashed = single.hash(paths[i], facts[i], wanted, nullptr, nullptr);
       continue;
