@@ -128,14 +128,20 @@ class SelectionCopierTest : public ::testing::Test {
   FakeClipboard clipboard;
   FakeBoxes boxes;
   SelectionCopier copier{queue, table, table, clipboard, boxes};
+
+  // Every other row selected, and what a copy at once of them gives, to compare with.
+  void selectEveryOtherRowAndCopyAtOnce() {
+    addRows(table, kRows);
+    table.setSelection(everyOther(kRows));
+    copySelectedRows(table, atOnceClipboard, atOnceBoxes);
+    ASSERT_EQ(atOnceClipboard.texts.size(), 1u);
+  }
+  FakeClipboard atOnceClipboard;
+  FakeBoxes atOnceBoxes;
 };
 
 TEST_F(SelectionCopierTest, ALargeCopyGivesTheBytesAndTheBoxOfACopyAtOnce) {
-  addRows(table, kRows);
-  table.setSelection(everyOther(kRows));
-  FakeClipboard atOnceClipboard;
-  FakeBoxes atOnceBoxes;
-  copySelectedRows(table, atOnceClipboard, atOnceBoxes);
+  ASSERT_NO_FATAL_FAILURE(selectEveryOtherRowAndCopyAtOnce());
 
   copier.copySelected();
   EXPECT_FALSE(copier.idle());
@@ -149,12 +155,7 @@ TEST_F(SelectionCopierTest, ALargeCopyGivesTheBytesAndTheBoxOfACopyAtOnce) {
 }
 
 TEST_F(SelectionCopierTest, AClipboardThatAnyThreadMayWriteTakesTheTextOffTheGuiThread) {
-  addRows(table, kRows);
-  table.setSelection(everyOther(kRows));
-  FakeClipboard atOnceClipboard;
-  FakeBoxes atOnceBoxes;
-  copySelectedRows(table, atOnceClipboard, atOnceBoxes);
-  ASSERT_EQ(atOnceClipboard.texts.size(), 1u);
+  ASSERT_NO_FATAL_FAILURE(selectEveryOtherRowAndCopyAtOnce());
 
   for (const bool refuse : {false, true}) {
     AnyThreadClipboard apart;
