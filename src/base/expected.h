@@ -19,18 +19,22 @@ struct Failure {
 };
 
 // What a failure is made from, to give it back where a value of any type is asked for.
+template <typename E = Failure>
 struct Unexpected {
-  Failure failure;
+  E failure;
 };
+template <typename E>
+Unexpected(E) -> Unexpected<E>;
 
-// Either a value of `T` or the Failure that kept it from being made. Reading the value of a
-// failure, or the failure of a value, is a broken invariant and ends in the fault road (the
-// exception of std::get). Used by one thread at a time.
-template <typename T>
+// Either a value of `T` or the failure `E` that kept it from being made (a Failure unless a
+// routine has more to say). Reading the value of a failure, or the failure of a value, is a
+// broken invariant and ends in the fault road (the exception of std::get). Used by one thread
+// at a time.
+template <typename T, typename E = Failure>
 class Expected {
  public:
   Expected(T value) : state_(std::in_place_index<0>, std::move(value)) {}  // NOLINT: implicit
-  Expected(Unexpected failure)                                             // NOLINT: implicit
+  Expected(Unexpected<E> failure)                                          // NOLINT: implicit
       : state_(std::in_place_index<1>, std::move(failure.failure)) {}
 
   bool has_value() const { return state_.index() == 0; }
@@ -39,26 +43,26 @@ class Expected {
   T& value() { return std::get<0>(state_); }
   const T& operator*() const { return value(); }
   const T* operator->() const { return &value(); }
-  const Failure& error() const { return std::get<1>(state_); }
+  const E& error() const { return std::get<1>(state_); }
 
  private:
-  std::variant<T, Failure> state_;
+  std::variant<T, E> state_;
 };
 
-// Done, or the Failure that kept it from being done; the error of a success is the empty
-// Failure.
-template <>
-class Expected<void> {
+// Done, or the failure that kept it from being done; the error of a success is an empty `E`.
+template <typename E>
+class Expected<void, E> {
  public:
   Expected() = default;
-  Expected(Unexpected failure) : failure_(std::move(failure.failure)), failed_(true) {}  // NOLINT
+  Expected(Unexpected<E> failure)
+      : failure_(std::move(failure.failure)), failed_(true) {}  // NOLINT
 
   bool has_value() const { return !failed_; }
   explicit operator bool() const { return has_value(); }
-  const Failure& error() const { return failure_; }
+  const E& error() const { return failure_; }
 
  private:
-  Failure failure_;
+  E failure_{};
   bool failed_ = false;
 };
 

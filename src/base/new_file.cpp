@@ -16,17 +16,10 @@ Expected<void> replaceFileWhole(const Text& path, std::string_view bytes) {
     char suffix[32];
     std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
     const Text part = folder + ".tessvar-" + suffix + ".part";
-    Text reason;
-    switch (writeNewFile(part, bytes, &reason)) {
-      case NewFileResult::NameTaken:
-        continue;
-      case NewFileResult::Written:
-        return new_file_steps::movePartOver(part, path);
-      case NewFileResult::Failed:
-      case NewFileResult::PartRemoved:
-      case NewFileResult::PartLeft:
-        return Unexpected{Failure{0, reason}};
-    }
+    const Expected<void, NewFileFailure> written = writeNewFile(part, bytes);
+    if (written) return new_file_steps::movePartOver(part, path);
+    if (written.error().trouble == NewFileTrouble::NameTaken) continue;
+    return Unexpected{written.error().failure};
   }
   return Unexpected{new_file_steps::namesTaken()};
 }

@@ -8,17 +8,24 @@
 
 namespace tessvar {
 
-enum class NewFileResult {
-  Written,
-  NameTaken,
+// How a new file failed to be written: what is left of it tells the caller what to say.
+enum class NewFileTrouble {
+  NameTaken,    // another file has the name: nothing was touched
   Failed,       // not created: nothing is left
   PartRemoved,  // created but not written whole; the part written has been removed
   PartLeft      // created but not written whole, and the part could not be removed
 };
 
-// Creates `path` only if no file has that name, writes `bytes` whole and closes it. On a
-// failure `reason` gets the system's reason. Any thread.
-NewFileResult writeNewFile(const Text& path, std::string_view bytes, Text* reason);
+// A new file not written: how, and the system's code and reason.
+struct NewFileFailure {
+  NewFileTrouble trouble = NewFileTrouble::Failed;
+  Failure failure;
+  bool operator==(const NewFileFailure&) const = default;
+};
+
+// Creates `path` only if no file has that name, writes `bytes` whole and closes it; else how
+// it failed, with the system's reason. Any thread.
+Expected<void, NewFileFailure> writeNewFile(const Text& path, std::string_view bytes);
 
 // Writes `bytes` to `path` whole or not at all: a new file is written beside it and renamed
 // over it, so a reader meets the old file or the new one, and a failure leaves no file of its

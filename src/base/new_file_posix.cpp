@@ -17,15 +17,17 @@ Failure lastSystemFailure() {
   return {code, std::strerror(code)};
 }
 
-NewFileResult writeNewFile(const Text& path, std::string_view bytes, Text* reason) {
+Expected<void, NewFileFailure> writeNewFile(const Text& path, std::string_view bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
-    if (errno == EEXIST) return NewFileResult::NameTaken;
-    *reason = lastSystemErrorText();
-    return NewFileResult::Failed;
+    const Failure failure = lastSystemFailure();
+    if (failure.code == EEXIST)
+      return Unexpected{NewFileFailure{NewFileTrouble::NameTaken, failure}};
+    return Unexpected{NewFileFailure{NewFileTrouble::Failed, failure}};
   }
   std::size_t done = 0;
   bool ok = true;
+  Failure failure;
   while (ok && done < bytes.size()) {
     const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (wrote < 0 && errno == EINTR) continue;
@@ -35,14 +37,17 @@ NewFileResult writeNewFile(const Text& path, std::string_view bytes, Text* reaso
     }
     done += static_cast<std::size_t>(wrote);
   }
-  if (!ok) *reason = lastSystemErrorText();
+  if (!ok) failure = lastSystemFailure();
   if (::close(fd) != 0 && ok) {
     ok = false;
-    *reason = lastSystemErrorText();
+    failure = lastSystemFailure();
   }
-  if (!ok)
-    return ::unlink(path.c_str()) == 0 ? NewFileResult::PartRemoved : NewFileResult::PartLeft;
-  return NewFileResult::Written;
+  if (!ok) {
+    const bool removed = ::unlink(path.c_str()) == 0;
+    return Unexpected{NewFileFailure{
+        removed ? NewFileTrouble::PartRemoved : NewFileTrouble::PartLeft, std::move(failure)}};
+  }
+  return {};
 }
 
 namespace new_file_steps {

@@ -30,35 +30,40 @@ Failure lastSystemFailure() {
   return {static_cast<int>(code), std::move(reason)};
 }
 
-NewFileResult writeNewFile(const Text& path, std::string_view bytes, Text* reason) {
+Expected<void, NewFileFailure> writeNewFile(const Text& path, std::string_view bytes) {
   HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
+    const Failure failure = lastSystemFailure();
+    const DWORD error = static_cast<DWORD>(failure.code);
     if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
-      return NewFileResult::NameTaken;
-    *reason = lastSystemErrorText();
-    return NewFileResult::Failed;
+      return Unexpected{NewFileFailure{NewFileTrouble::NameTaken, failure}};
+    return Unexpected{NewFileFailure{NewFileTrouble::Failed, failure}};
   }
   std::size_t done = 0;
   bool ok = true;
+  Failure failure;
   while (done < bytes.size()) {
     DWORD wrote = 0;
     const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
     if (!WriteFile(file, bytes.data() + done, piece, &wrote, nullptr) || wrote == 0) {
       ok = false;
-      *reason = lastSystemErrorText();
+      failure = lastSystemFailure();
       break;
     }
     done += wrote;
   }
   if (!CloseHandle(file) && ok) {
     ok = false;
-    *reason = lastSystemErrorText();
+    failure = lastSystemFailure();
   }
-  if (!ok) return DeleteFileA(path.c_str()) ? NewFileResult::PartRemoved : NewFileResult::PartLeft;
-  return NewFileResult::Written;
+  if (!ok) {
+    const bool removed = DeleteFileA(path.c_str()) != 0;
+    return Unexpected{NewFileFailure{
+        removed ? NewFileTrouble::PartRemoved : NewFileTrouble::PartLeft, std::move(failure)}};
+  }
+  return {};
 }
 
 namespace new_file_steps {

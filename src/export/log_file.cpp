@@ -77,22 +77,26 @@ bool writeLogText(const Text& content, MessageBoxes& boxes, const Text& director
                   std::optional<std::tm> now) {
   const Text& title = uiText(UiText::TitleHint);
   const Text stamp = formatLogStamp(now ? *now : localNow());
-  Text reason = uiText(UiText::ReasonLogNamesTaken);
   Text path = logFilePath(directory, stamp, 1);
-  NewFileResult result = NewFileResult::NameTaken;
+  // When every name is taken there is no system reason to give; the program says so itself.
+  NewFileFailure last{NewFileTrouble::NameTaken, {0, uiText(UiText::ReasonLogNamesTaken)}};
   for (int attempt = 1; attempt <= kMaxNameAttempts; ++attempt) {
     path = logFilePath(directory, stamp, attempt);
-    result = writeNewFile(path, content, &reason);
-    if (result == NewFileResult::Written) {
+    const Expected<void, NewFileFailure> written = writeNewFile(path, content);
+    if (written) {
       showMessageBox(boxes, uiText(UiText::LogSavedPrefix) + path, BoxIcon::Information, title,
                      BoxOwner::None);
       return true;
     }
-    if (result != NewFileResult::NameTaken) break;
+    if (written.error().trouble == NewFileTrouble::NameTaken) continue;
+    last = written.error();
+    break;
   }
-  Text text = uiText(UiText::LogSaveFailed) + path + Text(kLineEnd) + reason;
-  if (result == NewFileResult::PartRemoved) text += Text(kLineEnd) + uiText(UiText::LogPartRemoved);
-  if (result == NewFileResult::PartLeft) text += Text(kLineEnd) + uiText(UiText::LogPartLeft);
+  Text text = uiText(UiText::LogSaveFailed) + path + Text(kLineEnd) + last.failure.reason;
+  if (last.trouble == NewFileTrouble::PartRemoved)
+    text += Text(kLineEnd) + uiText(UiText::LogPartRemoved);
+  if (last.trouble == NewFileTrouble::PartLeft)
+    text += Text(kLineEnd) + uiText(UiText::LogPartLeft);
   showMessageBox(boxes, text, BoxIcon::Error, title, BoxOwner::None);
   return false;
 }

@@ -8,7 +8,15 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+
+#include <csignal>
+#endif
 
 #include "base/new_file.h"
 #include "support/temp_dir.h"
@@ -59,6 +67,57 @@ TEST(LogDirectoryTest, TheProbeGivesTheSystemsReasonOrLeavesNothing) {
   EXPECT_EQ(missing.error().reason, std::string(std::strerror(ENOENT)));
 #endif
 }
+
+std::string readAll(const Text& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A new file is written whole, or the caller learns which way it failed: a taken name (left as
+// it was) apart from a folder that takes no file, each with the system's reason.
+TEST(NewFileTest, WritesWholeOrSaysHowItFailed) {
+  TempDir dir;
+  const Text path = dir.pathOf("new file.txt");
+  ASSERT_TRUE(writeNewFile(path, "first"));
+  EXPECT_EQ(readAll(path), "first");
+
+  const Expected<void, NewFileFailure> taken = writeNewFile(path, "second");
+  ASSERT_FALSE(taken);
+  EXPECT_EQ(taken.error().trouble, NewFileTrouble::NameTaken);
+  EXPECT_EQ(readAll(path), "first") << "a taken name is never written over";
+
+  const Expected<void, NewFileFailure> missing = writeNewFile(dir.pathOf("missing/x.txt"), "x");
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().trouble, NewFileTrouble::Failed);
+  EXPECT_FALSE(missing.error().failure.reason.empty());
+#ifndef _WIN32
+  EXPECT_EQ(taken.error().failure.code, EEXIST);
+  EXPECT_EQ(missing.error().failure.code, ENOENT);
+#else
+  EXPECT_NE(missing.error().failure.code, 0);
+#endif
+}
+
+#ifndef _WIN32
+// A file cut short by the file-size limit is removed, and the failure says so with the reason.
+TEST(NewFileTest, AFileCutShortIsRemoved) {
+  TempDir dir;
+  const Text path = dir.pathOf("cut.txt");
+  rlimit before{};
+  getrlimit(RLIMIT_FSIZE, &before);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = before;
+  small.rlim_cur = 10;
+  setrlimit(RLIMIT_FSIZE, &small);
+  const Expected<void, NewFileFailure> written = writeNewFile(path, std::string(100, 'x'));
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, oldHandler);
+  ASSERT_FALSE(written);
+  EXPECT_EQ(written.error().trouble, NewFileTrouble::PartRemoved);
+  EXPECT_EQ(written.error().failure.code, EFBIG);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+#endif
 
 }  // namespace
 }  // namespace tessvar::testing

@@ -52,8 +52,8 @@ class SmallFileBatchTest : public ::testing::TestWithParam<BatchReading> {
   // Through the program's own file creation, which takes a name in the system code page on
   // every platform.
   static void writeFile(const Text& path, std::string_view bytes) {
-    Text reason;
-    ASSERT_EQ(writeNewFile(path, bytes, &reason), NewFileResult::Written) << path << ": " << reason;
+    const Expected<void, NewFileFailure> written = writeNewFile(path, bytes);
+    ASSERT_TRUE(written) << path << ": " << written.error().failure.reason;
   }
 
   testing::TempDir dir;

@@ -78,7 +78,8 @@ class ScriptingVersionTest : public ::testing::Test {
   // std::filesystem does not use for narrow names.
   Text write(const Text& name, const std::string& bytes) {
     const Text path = dir_.path().string() + "\\" + name;
-    EXPECT_EQ(writeNewFile(path, bytes, nullptr), NewFileResult::Written) << path;
+    const Expected<void, NewFileFailure> written = writeNewFile(path, bytes);
+    EXPECT_TRUE(written) << path << ": " << written.error().failure.reason;
     return path;
   }
 

@@ -197,7 +197,7 @@ TEST_F(ScanLauncherTest, EveryDroppedNameReachesItsRowByteForByte) {
   std::vector<Text> paths;
   for (const Text& name : names) {
     paths.push_back(dir.path().string() + Text(pathSeparator()) + name);
-    ASSERT_EQ(writeNewFile(paths.back(), "x", nullptr), NewFileResult::Written) << name;
+    ASSERT_TRUE(writeNewFile(paths.back(), "x")) << name;
   }
   launcher.startScanJob(TextList(paths));
   ASSERT_TRUE(pumpUntil([&] { return launcher.idle(); }));
