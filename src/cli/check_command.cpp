@@ -235,7 +235,7 @@ class CheckRun {
       }
     }
     if (reason) {
-      const bool missing = queryFileAttributes(path) < 0;
+      const bool missing = !queryFileAttributes(path);
       if (missing && options_.ignoreMissing) return;
       ++tally_.unreadable;
       output_.flush();  // the message and the result line come in the order md5sum gives them

@@ -34,7 +34,7 @@ Text underBase(const Text& baseDir, const Text& name) {
 Text checkedPath(const CheckEntry& entry, const Text& baseDir) {
   if (recordsFullPath(entry.layout) && !entry.fullPath.empty()) {
     const Text full = underBase(baseDir, entry.fullPath);
-    if (queryFileAttributes(full) >= 0) return full;
+    if (queryFileAttributes(full)) return full;
   }
   return underBase(baseDir, entry.name);
 }

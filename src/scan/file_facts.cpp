@@ -43,13 +43,15 @@ Text queryFileVersion(const Text& path, ReadOnlyFile& file, std::string_view hea
   return readPeFileVersion(readAtWithHead(file, head));
 }
 
-std::int32_t queryFileAttributes(const Text& path) { return queryFileFacts(path).attributes; }
+std::optional<std::int32_t> queryFileAttributes(const Text& path) {
+  return queryFileFacts(path).attributes;
+}
 
 LocalDateTime queryModifiedTime(const Text& path) { return queryFileFacts(path).modified; }
 
 SkipReason skipReason(const FileFacts& facts) {
   if (facts.replacedSinceListed) return SkipReason::ReplacedSinceListed;
-  if (facts.attributes < 0) {
+  if (!facts.attributes) {
     switch (facts.lookupError) {
       case 0:
       case ENOENT:
@@ -62,7 +64,7 @@ SkipReason skipReason(const FileFacts& facts) {
         return SkipReason::LookupFailed;
     }
   }
-  if ((facts.attributes & kAttributeDirectory) != 0) return SkipReason::Folder;
+  if ((*facts.attributes & kAttributeDirectory) != 0) return SkipReason::Folder;
   if (!facts.regularFile) return SkipReason::NotRegularFile;
   return SkipReason::None;
 }
@@ -71,7 +73,7 @@ Text passedOverReason(const Text& path) {
   const FileFacts facts = queryFileFacts(path);
   const SkipReason reason = skipReason(facts);
   if (reason == SkipReason::None) return Text();
-  if (facts.attributes < 0 && facts.lookupError != 0) return std::strerror(facts.lookupError);
+  if (!facts.attributes && facts.lookupError != 0) return std::strerror(facts.lookupError);
   return skipReasonText(reason);
 }
 

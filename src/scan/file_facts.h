@@ -33,9 +33,9 @@ inline constexpr std::int32_t kAttributeDirectory = 16;
 
 // One lookup of a path's directory entry, serving the skip test, the size and the time.
 struct FileFacts {
-  // -1 when the path cannot be looked up, else its attribute bits: on Windows the system's AND 55
-  // (read-only 1, hidden 2, system 4, folder 16, archive 32), elsewhere only the folder bit.
-  std::int32_t attributes = -1;
+  // Nothing when the path cannot be looked up, else its attribute bits: on Windows the system's
+  // AND 55 (read-only 1, hidden 2, system 4, folder 16, archive 32), elsewhere only the folder bit.
+  std::optional<std::int32_t> attributes;
   bool regularFile = false;  // a file whose contents can be read to an end
   std::int64_t size = -1;    // bytes, or -1 when the path cannot be found
   LocalDateTime modified = kFallbackModifiedTime;
@@ -78,9 +78,9 @@ Text passedOverReason(const Text& path);
 // be looked up. Any thread.
 std::optional<FileState> queryFileState(const Text& path);
 
-// The attribute bits of `path` as FileFacts::attributes holds them, or -1 when they cannot be
-// read. Any thread.
-std::int32_t queryFileAttributes(const Text& path);
+// The attribute bits of `path` as FileFacts::attributes holds them, or nothing when they cannot
+// be read. Any thread.
+std::optional<std::int32_t> queryFileAttributes(const Text& path);
 
 // The last-write time in local time, with the offset in force at that date, or the fallback.
 // Any thread.

@@ -61,7 +61,7 @@ FileFacts queryFileFacts(const Text& path) {
 
 std::optional<FileState> queryFileState(const Text& path) {
   const FileFacts facts = queryFileFacts(path);
-  if (facts.attributes < 0 || facts.size < 0) return std::nullopt;
+  if (!facts.attributes || facts.size < 0) return std::nullopt;
   return facts.state;
 }
 

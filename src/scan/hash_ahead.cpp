@@ -266,7 +266,7 @@ FileHash HashAhead::hashAlone(std::int32_t i, const FileFacts& facts, DigestsWan
 }
 
 FileFacts HashAhead::checkedAgainstListing(std::int32_t i, FileFacts facts) const {
-  if (listed_.empty() || facts.attributes < 0) return facts;
+  if (listed_.empty() || !facts.attributes) return facts;
   const FileIdentity& was = listed_[static_cast<std::size_t>(i - 1)];
   const bool known = was.inode != 0 && facts.state.inode != 0;
   if (known && (was.device != facts.state.device || was.inode != facts.state.inode)) {
@@ -319,7 +319,7 @@ void HashAhead::failUnpublished(Worker& worker) {
       std::lock_guard lock(mutex_);
       Slot& slot = slotOf(i);
       if (slot.stage == Stage::Waiting) {
-        slot.result.facts.attributes = -1;
+        slot.result.facts.attributes.reset();
         slot.result.facts.lookupError = ENOMEM;
         slot.result.scanned = false;
       }

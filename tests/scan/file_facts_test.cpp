@@ -94,16 +94,17 @@ TEST(FileFactsTest, SizesAttributesAndFallbacks) {
   EXPECT_EQ(queryFileFacts(missing).size, -1);
   EXPECT_EQ(queryFileFacts("").size, -1);
 
-  EXPECT_NE(queryFileAttributes(dir.path().string()) & kAttributeDirectory, 0);
-  EXPECT_EQ(queryFileAttributes(file) & kAttributeDirectory, 0);
-  EXPECT_EQ(queryFileAttributes(missing), -1);
+  EXPECT_NE(queryFileAttributes(dir.path().string()).value_or(0) & kAttributeDirectory, 0);
+  EXPECT_EQ(queryFileAttributes(file).value_or(kAttributeDirectory) & kAttributeDirectory, 0);
+  EXPECT_EQ(queryFileAttributes(missing), std::nullopt);
   EXPECT_EQ(queryModifiedTime(missing), kFallbackModifiedTime);
 
   const FileFacts facts = queryFileFacts(file);
   EXPECT_TRUE(facts.regularFile);
   EXPECT_FALSE(queryFileFacts(dir.path().string()).regularFile);
-  EXPECT_GE(facts.attributes, 0);
-  EXPECT_LE(facts.attributes, 55);
+  ASSERT_TRUE(facts.attributes);
+  EXPECT_GE(*facts.attributes, 0);
+  EXPECT_LE(*facts.attributes, 55);
 }
 
 TEST(FileFactsTest, SizeBeyondFourGibibytesIsWhole) {
