@@ -38,6 +38,18 @@ class QuietBoxes final : public MessageBoxes {
   }
 };
 
+// A scan view that shows nothing: the fill writes rows only.
+class QuietView final : public ScanView {
+ public:
+  void setOverallProgress(std::int32_t) override {}
+  void setFileProgress(std::int32_t) override {}
+  void setProgressLabel(const Text&) override {}
+  void setStatusText(const Text&) override {}
+  void setTextViewText(const Text&) override {}
+  void rebuildTextView() override {}
+  void closeProgressWindow() override {}
+};
+
 // Sends WM_NULL to the window every 10 ms from a thread of its own and keeps the longest
 // round trip since the last take.
 class Probe {
@@ -143,7 +155,9 @@ int main(int argc, char** argv) {
     probe.take();
     const auto start = Clock::now();
     std::thread writer([&] {
-      BridgedResultTable table(win32::uiThreadQueue(), window.table());
+      QuietView view;
+      HeldScanWrites writes(win32::uiThreadQueue(), window.table(), view);
+      BridgedRowWriter table(writes);
       for (int i = 0; i < rows; ++i) {
         const RowKey key = table.appendKeyedRow().key;
         const std::string n = std::to_string(i);
@@ -154,7 +168,7 @@ int main(int argc, char** argv) {
         table.setKeyedCellText(key, 4, "2024-5-6 7:8:9");
         table.setKeyedCellText(key, 6, "C:\\data\\d" + n + "\\file" + n + ".bin");
       }
-      win32::postToUiThread([&] { done = true; });
+      writes.postAndWake([&] { done = true; });
     });
     pumpUntil([&] { return done.load(); });
     writer.join();

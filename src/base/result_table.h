@@ -35,22 +35,28 @@ struct AppendedRow {
   RowKey key = kNoRowKey;
 };
 
-// Row indices are 0-based and gapless; -1 is no row. Reads of a row that does not exist give
-// the empty text; writes to it do nothing. Writes never move the selection or the focus.
-// Every operation runs on the table's own thread (the GUI thread in a desktop program); other
-// threads reach it through their front end's requests.
-class ResultTable {
+// What a scan writes into a table: rows added at the end and the cells of rows named by key.
+// The writer's own thread, or the one its front end says.
+class RowWriter {
  public:
-  virtual ~ResultTable() = default;
+  virtual ~RowWriter() = default;
 
   // Adds an empty, unselected row after the last one; its index (rowCount before the call) and
   // key, or index -1 when no row could be added.
   virtual AppendedRow appendKeyedRow() = 0;
-  // Replaces the text of a cell.
-  virtual void setCellText(std::int32_t row, std::int32_t column, const Text& text) = 0;
   // Replaces the text of a cell of the row named by `key`, wherever it stands now; nothing
   // when that row is gone.
   virtual void setKeyedCellText(RowKey key, std::int32_t column, const Text& text) = 0;
+};
+
+// Row indices are 0-based and gapless; -1 is no row. Reads of a row that does not exist give
+// the empty text; writes to it do nothing. Writes never move the selection or the focus.
+// Every operation runs on the table's own thread (the GUI thread in a desktop program); other
+// threads reach it through their front end's requests.
+class ResultTable : public RowWriter {
+ public:
+  // Replaces the text of a cell.
+  virtual void setCellText(std::int32_t row, std::int32_t column, const Text& text) = 0;
   // The cell's whole text.
   virtual Text cellText(std::int32_t row, std::int32_t column) const = 0;
   // Number of rows.

@@ -5,7 +5,7 @@
 namespace tessvar {
 
 void TableRecordSink::fileStarted(const FileRecord& record) {
-  row_ = table_.appendKeyedRow().key;
+  row_ = rows_.appendKeyedRow().key;
   setCell(ResultColumn::Name, record.name);
   setCell(ResultColumn::Md5, Text());
   setCell(ResultColumn::Size, std::to_string(record.size));
@@ -35,7 +35,7 @@ void TableRecordSink::digestPassEnded(const FileRecord& record, DigestKind kind)
 }
 
 void TableRecordSink::setCell(ResultColumn column, const Text& text) {
-  table_.setKeyedCellText(row_, columnIndex(column), text);
+  rows_.setKeyedCellText(row_, columnIndex(column), text);
 }
 
 }  // namespace tessvar

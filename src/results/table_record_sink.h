@@ -8,14 +8,13 @@
 
 namespace tessvar {
 
-// Writes each file's row into `table`: name, an empty MD5, size, time and path when the file
+// Writes each file's row through `rows`: name, an empty MD5, size, time and path when the file
 // starts, the version when it is read, each digest when its pass ends, in the case that
-// `options` say at that moment. The scan's own thread (the table may be a bridge to the GUI
+// `options` say at that moment. The scan's own thread (the writer may be a bridge to the GUI
 // thread).
 class TableRecordSink final : public FileRecordSink {
  public:
-  TableRecordSink(ResultTable& table, const ScanOptions& options)
-      : table_(table), options_(options) {}
+  TableRecordSink(RowWriter& rows, const ScanOptions& options) : rows_(rows), options_(options) {}
 
   void fileStarted(const FileRecord& record) override;
   void versionRead(const FileRecord& record) override;
@@ -25,7 +24,7 @@ class TableRecordSink final : public FileRecordSink {
  private:
   void setCell(ResultColumn column, const Text& text);
 
-  ResultTable& table_;
+  RowWriter& rows_;
   const ScanOptions& options_;
   RowKey row_ = kNoRowKey;
 };

@@ -439,6 +439,7 @@ bool HashAhead::stepHere() {
 void HashAhead::waitFor(std::int32_t i, Stage stage, const ReadProgress& progress) {
   Slot& slot = slotOf(i);
   std::int64_t shown = -1;
+  bool handedOn = false;
   std::unique_lock lock(mutex_);
   for (;;) {
     const bool ready = slot.index == i && slot.stage >= stage;
@@ -452,6 +453,14 @@ void HashAhead::waitFor(std::int32_t i, Stage stage, const ReadProgress& progres
       lock.lock();
       continue;
     }
+    if (beforeWaiting_ && !handedOn) {
+      // Told once per wait: what the caller holds goes on before this thread stops for long.
+      handedOn = true;
+      lock.unlock();
+      beforeWaiting_();
+      lock.lock();
+      continue;
+    }
     if (liveWorkers_ == 0) {
       // No hashing thread is left to take the path: the scan's thread reads it itself.
       lock.unlock();
@@ -462,6 +471,7 @@ void HashAhead::waitFor(std::int32_t i, Stage stage, const ReadProgress& progres
     scanWaitsFor_ = i;
     scanWake_.wait(lock);
     scanWaitsFor_ = 0;
+    handedOn = false;
   }
 }
 

@@ -55,6 +55,12 @@ class HashAhead {
   void release(std::int32_t i);
   // What the files read from now on compute. Any thread.
   void setWanted(DigestsWanted wanted);
+  // Called on the scan's thread, outside the lock, before each wait for a path that is not
+  // ready and before it reads one itself; empty for nothing. The scan's thread, before the
+  // first wait.
+  void setBeforeWaiting(std::function<void()> beforeWaiting) {
+    beforeWaiting_ = std::move(beforeWaiting);
+  }
 
   // The hashing thread count of a request (0: one per core). Any thread.
   static std::int32_t workerCount(std::int32_t requested);
@@ -107,6 +113,7 @@ class HashAhead {
   std::size_t chunkSize_ = 0;
   bool useRings_ = true;
   std::vector<Slot> slots_;
+  std::function<void()> beforeWaiting_;  // the scan's thread only
   std::mutex mutex_;
   std::condition_variable workerWake_;
   std::condition_variable scanWake_;

@@ -30,7 +30,9 @@ class ScanRun {
                host.listedIdentities.size() == static_cast<std::size_t>(paths.count())
                    ? std::span<const FileIdentity>(host.listedIdentities)
                    : std::span<const FileIdentity>(),
-               nullptr, {true, true, sha256Wanted_}) {}
+               nullptr, {true, true, sha256Wanted_}) {
+    ahead_.setBeforeWaiting(host.beforeWaiting);
+  }
 
   ScanSummary run() {
     const std::int32_t n = paths_.count();
@@ -150,6 +152,7 @@ class ScanRun {
     });
     if (missing) {
       if (!ownHasher_) ownHasher_.emplace(kMd5ChunkSize, false);
+      if (host_.beforeWaiting) host_.beforeWaiting();
       const ComScope com;
       FileHash again = ownHasher_->hash(path, facts, needed, nullptr, nullptr);
       if (needed.md5) result.hashed.version = again.version;

@@ -39,6 +39,9 @@ struct ScanHost {
   // For paths from a folder walk: the file each path named when its folder was listed, one per
   // path (or empty); a path that names another file by the time it is looked up gets no row.
   std::vector<FileIdentity> listedIdentities = {};
+  // Called on the scan's thread before it waits for a file's read or reads a file itself, which
+  // may take long: a front end that holds its writes hands them on here. May be empty.
+  std::function<void()> beforeWaiting = {};
 };
 
 // How a scan ended.

@@ -3,6 +3,10 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QTest>
@@ -14,6 +18,7 @@
 #include "base/ui_text.h"
 #include "export/text_view.h"
 #include "qt_test_support.h"
+#include "scan/file_hasher.h"
 #include "support/temp_dir.h"
 
 namespace tessvar::testing {
@@ -90,6 +95,36 @@ TEST_F(ScanThroughWindowTest, CheckBoxesChooseDigestsAndTheirCase) {
   ASSERT_EQ(window->table().rowCount(), 3);
   EXPECT_EQ(shownCell(2, 2), upper(sha1Hex(contents[0])));
   EXPECT_EQ(shownCell(2, 7), upper(sha256Hex(contents[0])));
+}
+
+// A file that takes long to read shows its row, and the status naming it, while it is read:
+// the scan's writes are not held back behind a slow file.
+TEST_F(ScanThroughWindowTest, ASlowFileShowsItsRowWhileItIsRead) {
+  const std::vector<std::string> paths = writeFiles({4000, 5000, 3145728 + 1});
+  const std::string slow = paths[2];
+  std::atomic<bool> rowSeen{false};
+  setReadHookForTests([&](const Text& path, std::int64_t) {
+    // The read waits until the window has shown the row, or gives up after a while.
+    for (int i = 0; i < 1000 && path == slow && !rowSeen; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+  });
+  drop(paths);
+  const bool shown = waitFor(
+      [&] {
+        return window->table().rowCount() == 3 && shownCell(2, 6) == slow &&
+               shownCell(2, 1).empty() &&
+               qt::toText(window->statusBar().partText(0)).find(slow) != std::string::npos;
+      },
+      8000);
+  rowSeen = true;
+  ASSERT_TRUE(waitFor([this] { return window->launcher().idle(); }));
+  setReadHookForTests(nullptr);
+  bridge.runQueued();
+  EXPECT_TRUE(shown);
+  ASSERT_EQ(window->table().rowCount(), 3);
+  EXPECT_EQ(shownCell(2, 1), upper(md5Hex(contents[2])));
 }
 
 TEST_F(ScanThroughWindowTest, ASecondDropWaitsItsTurnAndTheProgressWindowStaysUp) {

@@ -9,6 +9,7 @@
 #include "app/qt/qtext.h"
 #include "export/text_view.h"
 #include "qt_test_support.h"
+#include "support/quiet_scan_view.h"
 #include "support/temp_dir.h"
 
 namespace tessvar::testing {
@@ -17,13 +18,16 @@ namespace {
 TEST(WindowBatchesTest, RowsOfOneBatchLandAsOneInsertionAndTheirTextsAsOneRange) {
   qt::GuiBridge bridge;
   qt::QtResultTable table;
+  QuietScanView nullView;
   bridge.queue().setSettle([&] { table.settle(); });
-  table.appendKeyedRow();  // a row the view already knows, written to by the batch below
+  // A row the view already knows, written to by the batch below.
+  const RowKey known = table.appendKeyedRow().key;
   QSignalSpy inserted(&table.model(), &QAbstractItemModel::rowsInserted);
   QSignalSpy changed(&table.model(), &QAbstractItemModel::dataChanged);
   std::thread([&] {
-    BridgedResultTable bridged(bridge.queue(), table);
-    bridged.setCellText(0, 1, "old row");
+    HeldScanWrites writes(bridge.queue(), table, nullView);
+    BridgedRowWriter bridged(writes);
+    bridged.setKeyedCellText(known, 1, "old row");
     for (int i = 0; i < 100; ++i) {
       const RowKey key = bridged.appendKeyedRow().key;
       bridged.setKeyedCellText(key, 0, "f" + std::to_string(i));

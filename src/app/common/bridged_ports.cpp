@@ -7,85 +7,40 @@
 
 namespace tessvar {
 
-AppendedRow BridgedResultTable::appendKeyedRow() {
-  const AppendedRow reserved = table_.reserveRow();
-  queue_.post([&table = table_, key = reserved.key] { table.appendReservedRow(key); });
+AppendedRow BridgedRowWriter::appendKeyedRow() {
+  const AppendedRow reserved = writes_.appendRow();
   if (meter_ != nullptr) meter_->rowAdded();
   return reserved;
 }
 
-void BridgedResultTable::setCellText(std::int32_t row, std::int32_t column, const Text& text) {
-  queue_.post([&table = table_, row, column, text] { table.setCellText(row, column, text); });
-}
-
-void BridgedResultTable::setKeyedCellText(RowKey key, std::int32_t column, const Text& text) {
+void BridgedRowWriter::setKeyedCellText(RowKey key, std::int32_t column, const Text& text) {
   if (meter_ != nullptr && column == columnIndex(ResultColumn::Size)) meter_->sizeCell(text);
-  queue_.post([&table = table_, key, column, text]() mutable {
-    table.setReservedCellText(key, column, std::move(text));
-  });
-}
-
-Text BridgedResultTable::cellText(std::int32_t row, std::int32_t column) const {
-  Text text;
-  queue_.call([&] { text = table_.cellText(row, column); });
-  return text;
-}
-
-std::int32_t BridgedResultTable::rowCount() const {
-  std::int32_t count = 0;
-  queue_.call([&] { count = table_.rowCount(); });
-  return count;
-}
-
-std::vector<std::int32_t> BridgedResultTable::selectedRows() const {
-  std::vector<std::int32_t> rows;
-  queue_.call([&] { rows = table_.selectedRows(); });
-  return rows;
-}
-
-std::int32_t BridgedResultTable::currentRow() const {
-  std::int32_t row = -1;
-  queue_.call([&] { row = table_.currentRow(); });
-  return row;
-}
-
-void BridgedResultTable::clearRows() {
-  queue_.post([&table = table_] { table.clearRows(); });
-}
-
-void BridgedResultTable::reorderRows(std::span<const std::int32_t> order) {
-  queue_.post([&table = table_, copy = std::vector<std::int32_t>(order.begin(), order.end())] {
-    table.reorderRows(copy);
-  });
+  writes_.setCell(key, column, text);
 }
 
 void BridgedScanView::setOverallProgress(std::int32_t percent) {
-  queue_.post([&view = view_, percent] { view.setOverallProgress(percent); });
+  writes_.setOverallProgress(percent);
 }
 
 void BridgedScanView::setFileProgress(std::int32_t percent) {
   if (meter_ != nullptr) meter_->fileProgress(percent);
-  queue_.post([&view = view_, percent] { view.setFileProgress(percent); });
+  writes_.setFileProgress(percent);
 }
 
-void BridgedScanView::setProgressLabel(const Text& text) {
-  queue_.post([&view = view_, text] { view.setProgressLabel(text); });
-}
+void BridgedScanView::setProgressLabel(const Text& text) { writes_.setProgressLabel(text); }
 
-void BridgedScanView::setStatusText(const Text& text) {
-  queue_.post([&view = view_, text] { view.setStatusText(text); });
-}
+void BridgedScanView::setStatusText(const Text& text) { writes_.setStatusText(text); }
 
 void BridgedScanView::setTextViewText(const Text& text) {
-  queue_.post([&view = view_, text] { view.setTextViewText(text); });
+  writes_.post([&view = view_, text] { view.setTextViewText(text); });
 }
 
 void BridgedScanView::rebuildTextView() {
   std::int32_t rowCount = 0;
-  if (rows_ != nullptr) queue_.call([&] { rowCount = rows_->rowCount(); });
+  if (rows_ != nullptr) writes_.call([&] { rowCount = rows_->rowCount(); });
   if (rowCount <= kTextSliceRows) {
     // The whole rebuild runs on the GUI thread: one request instead of one per cell read.
-    queue_.call([&] { view_.rebuildTextView(); });
+    writes_.call([&] { view_.rebuildTextView(); });
     return;
   }
   // The text of the table as the slices find it, built as rebuildTextView builds it.
@@ -95,7 +50,7 @@ void BridgedScanView::rebuildTextView() {
     // Each slice is formatted on the GUI thread and joined here, where the growing text may
     // take its time to move.
     Text slice;
-    queue_.call([&] {
+    writes_.call([&] {
       const std::int32_t end = std::min(rows_->rowCount(), first + kTextSliceRows);
       for (std::int32_t row = first; row < end; ++row) {
         slice += formatRowLines(*rows_, row);
@@ -113,11 +68,11 @@ void BridgedScanView::rebuildTextView() {
     }
   }
   // Moved, not copied: a long list's text is hundreds of megabytes.
-  queue_.call([&] { view_.moveTextViewText(std::move(text)); });
+  writes_.call([&] { view_.moveTextViewText(std::move(text)); });
 }
 
 void BridgedScanView::closeProgressWindow() {
-  queue_.post([&view = view_] { view.closeProgressWindow(); });
+  writes_.post([&view = view_] { view.closeProgressWindow(); });
 }
 
 BoxStyle BridgedMessageBoxes::crossingStyle(BoxStyle style) const {

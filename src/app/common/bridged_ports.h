@@ -4,6 +4,7 @@
 // next flush.
 
 #include "app/common/gui_request_queue.h"
+#include "app/common/held_scan_writes.h"
 #include "app/common/row_reservations.h"
 #include "app/common/scan_progress.h"
 #include "base/message_box.h"
@@ -12,38 +13,31 @@
 
 namespace tessvar {
 
-// The result table of the GUI thread, for another thread. appendKeyedRow reserves the row and
-// queues its append, so a scan adds rows without waiting for the GUI thread. Any thread.
-class BridgedResultTable final : public ResultTable {
+// The rows a scan writes into the GUI thread's table, held and handed on with the scan's other
+// writes: appendKeyedRow reserves the row, so a scan adds rows without waiting for the GUI
+// thread. The thread that uses `writes`.
+class BridgedRowWriter final : public RowWriter {
  public:
-  BridgedResultTable(GuiRequestQueue& queue, ReservingResultTable& guiTable)
-      : queue_(queue), table_(guiTable) {}
+  explicit BridgedRowWriter(HeldScanWrites& writes) : writes_(writes) {}
 
   AppendedRow appendKeyedRow() override;
-  void setCellText(std::int32_t row, std::int32_t column, const Text& text) override;
   void setKeyedCellText(RowKey key, std::int32_t column, const Text& text) override;
-  Text cellText(std::int32_t row, std::int32_t column) const override;
-  std::int32_t rowCount() const override;
-  std::vector<std::int32_t> selectedRows() const override;
-  std::int32_t currentRow() const override;
-  void clearRows() override;
-  void reorderRows(std::span<const std::int32_t> order) override;
 
   // Tells `meter` of every row added and every size written; null for none. The caller's
   // thread.
   void setMeter(ScanProgressMeter* meter) { meter_ = meter; }
 
  private:
-  GuiRequestQueue& queue_;
-  ReservingResultTable& table_;
+  HeldScanWrites& writes_;
   ScanProgressMeter* meter_ = nullptr;
 };
 
-// The windows' ScanView of the GUI thread, for a scan thread. rebuildTextView waits; the
-// other writes are queued. Any thread.
+// The windows' ScanView of the GUI thread, for a scan thread. rebuildTextView waits; the bars,
+// label and status are held with the rows, the other writes queued behind them. The thread that
+// uses `writes`.
 class BridgedScanView final : public ScanView {
  public:
-  BridgedScanView(GuiRequestQueue& queue, ScanView& guiView) : queue_(queue), view_(guiView) {}
+  BridgedScanView(HeldScanWrites& writes, ScanView& guiView) : writes_(writes), view_(guiView) {}
 
   void setOverallProgress(std::int32_t percent) override;
   void setFileProgress(std::int32_t percent) override;
@@ -63,7 +57,7 @@ class BridgedScanView final : public ScanView {
   static constexpr std::int32_t kTextSliceRows = 5000;
 
  private:
-  GuiRequestQueue& queue_;
+  HeldScanWrites& writes_;
   ScanView& view_;
   ScanProgressMeter* meter_ = nullptr;
   const ResultTable* rows_ = nullptr;

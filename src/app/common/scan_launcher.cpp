@@ -13,37 +13,63 @@
 namespace tessvar {
 namespace {
 
+// Boxes that hand a scan's held writes on first, so a box never shows ahead of them. Scan
+// thread.
+class HandOnFirstBoxes final : public MessageBoxes {
+ public:
+  HandOnFirstBoxes(HeldScanWrites& writes, std::unique_ptr<MessageBoxes> boxes)
+      : writes_(writes), boxes_(std::move(boxes)) {}
+
+  void showBox(const Text& text, BoxStyle style, const Text& title, BoxOwner owner) override {
+    writes_.handOn();
+    boxes_->showBox(text, style, title, owner);
+  }
+  std::int32_t showTimedBox(const Text& text, BoxStyle style, const Text& title, BoxOwner owner,
+                            std::int32_t timeoutMs) override {
+    writes_.handOn();
+    return boxes_->showTimedBox(text, style, title, owner, timeoutMs);
+  }
+
+ private:
+  HeldScanWrites& writes_;
+  std::unique_ptr<MessageBoxes> boxes_;
+};
+
 // The scan thread's work: the scan of `paths` through the queue, then `done` on the GUI
 // thread. Scan thread.
 void runScanThread(GuiRequestQueue& queue, ScanPorts ports, ScanBoxRoad boxRoad,
                    const TextList& paths, std::function<void()> done) {
-  BridgedResultTable table(queue, ports.table);
-  BridgedScanView view(queue, ports.view);
+  HeldScanWrites writes(queue, ports.table, ports.view);
+  BridgedRowWriter rows(writes);
+  BridgedScanView view(writes, ports.view);
   view.setRowSource(&ports.table);
-  std::unique_ptr<MessageBoxes> boxes;
+  std::unique_ptr<MessageBoxes> crossing;
   if (boxRoad == ScanBoxRoad::OnScanThread) {
-    boxes = std::make_unique<FlushFirstMessageBoxes>(queue, ports.boxes);
+    crossing = std::make_unique<FlushFirstMessageBoxes>(queue, ports.boxes);
   } else {
-    boxes = std::make_unique<BridgedMessageBoxes>(
+    crossing = std::make_unique<BridgedMessageBoxes>(
         queue, ports.boxes, BridgedMessageBoxes::TaskModal::DropForWindowlessCaller);
   }
+  HandOnFirstBoxes boxes(writes, std::move(crossing));
   // The window's scan keeps the default OpenFailure::StopScan on purpose: at the first file it
   // cannot open it shows one box and scans nothing after it, the rule users of the windows know.
-  TableRecordSink records(table, ports.options);
-  ScanHost host{records, view, ports.options, *boxes, {}};
+  TableRecordSink records(rows, ports.options);
+  ScanHost host{records, view, ports.options, boxes, {}};
+  // What the scan made shows while it waits for a file, however long that takes.
+  host.beforeWaiting = [&writes] { writes.handOn(); };
   std::optional<ScanProgressMeter> meter;
   if (ports.showScanProgress) {
     // Posted without a wake-up: the queue is polled while scans run.
-    meter.emplace(paths.count(), [&queue, show = ports.showScanProgress](const Text& text) {
-      queue.post([show, text] { show(text); });
+    meter.emplace(paths.count(), [&writes, show = ports.showScanProgress](const Text& text) {
+      writes.post([show, text] { show(text); });
     });
-    table.setMeter(&*meter);
+    rows.setMeter(&*meter);
     view.setMeter(&*meter);
     host.pathSkipped = [&meter](const Text&, SkipReason) { meter->pathSkipped(); };
   }
   runScanJobOnPaths(paths, host);
   if (meter) meter->finished();
-  queue.postAndWake(std::move(done));
+  writes.postAndWake(std::move(done));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "app/common/bridged_ports.h"
 #include "app/common/reserving_memory_table.h"
 #include "results/memory_result_table.h"
+#include "support/quiet_scan_view.h"
 
 namespace tessvar {
 namespace {
@@ -234,11 +235,13 @@ TEST(GuiRequestQueueTest, ARunWithABudgetGivesTheThreadBackAndLeavesTheRestBehin
   EXPECT_EQ(wakes, 1);
 }
 
-TEST(BridgedResultTableTest, RowsAddedWithoutWaitingGetTheIndicesTheyLandAtEvenAcrossAClear) {
+TEST(BridgedRowWriterTest, RowsAddedWithoutWaitingGetTheIndicesTheyLandAtEvenAcrossAClear) {
   // The table outlives the GUI thread, which may still flush a request queued last.
   testing::ReservingMemoryTable guiTable;
+  testing::QuietScanView view;
   FakeGuiThread gui;
-  BridgedResultTable table(gui.queue(), guiTable);
+  HeldScanWrites writes(gui.queue(), guiTable, view);
+  BridgedRowWriter table(writes);
   std::vector<AppendedRow> added;
   for (int i = 0; i < 3; ++i) {
     added.push_back(table.appendKeyedRow());
@@ -250,11 +253,14 @@ TEST(BridgedResultTableTest, RowsAddedWithoutWaitingGetTheIndicesTheyLandAtEvenA
     added.push_back(table.appendKeyedRow());
     table.setKeyedCellText(added.back().key, 0, "after" + std::to_string(i));
   }
-  EXPECT_EQ(table.rowCount(), 5);
+  std::int32_t rowCount = 0;
+  writes.call([&] { rowCount = guiTable.rowCount(); });
+  EXPECT_EQ(rowCount, 5);
   for (std::size_t i = 0; i < added.size(); ++i) {
     EXPECT_EQ(added[i].index, static_cast<std::int32_t>(i));
-    EXPECT_EQ(table.cellText(added[i].index, 0),
-              i < 3 ? "before" + std::to_string(i) : "after" + std::to_string(i - 3));
+    Text cell;
+    writes.call([&] { cell = guiTable.cellText(added[i].index, 0); });
+    EXPECT_EQ(cell, i < 3 ? "before" + std::to_string(i) : "after" + std::to_string(i - 3));
   }
   // A clear that comes after rows have landed ends their indices: the next row starts at 0.
   gui.queue().call([&] { guiTable.clearRows(); });
