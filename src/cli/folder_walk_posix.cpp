@@ -1,6 +1,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +26,24 @@ Text joined(const Text& folder, const Text& name) {
   return folder + "/" + name;
 }
 
+// Whether a listing on a file system of type `type` gives each entry the inode number that a
+// look-up of it gives. Local disk file systems do; a FUSE file system without its own inode
+// numbers, an overlay or a network share may not, and there the walk looks each entry up.
+bool listingGivesLookedUpInodes(unsigned long type) {
+  switch (type) {
+    case 0xEF53:      // ext2, ext3, ext4
+    case 0x58465342:  // XFS
+    case 0x9123683E:  // Btrfs
+    case 0x01021994:  // tmpfs
+    case 0x858458F6:  // ramfs
+    case 0xF2F52010:  // F2FS
+    case 0x2FC12FC1:  // ZFS
+      return true;
+    default:
+      return false;
+  }
+}
+
 void tell(std::vector<Text>& list, const Text& path, const Text& reason) {
   list.push_back(path + ": " + reason);
 }
@@ -39,6 +58,10 @@ void walkOpenFolder(int fd, const Text& path, ExpandedPaths& out) {
     ::close(fd);
     return;
   }
+  struct statfs system {};
+  const bool listedInodesHold =
+      ::fstatfs(fd, &system) == 0 &&
+      listingGivesLookedUpInodes(static_cast<unsigned long>(system.f_type));
   std::vector<Entry> entries;
   errno = 0;
   while (const dirent* entry = ::readdir(listing)) {
@@ -56,12 +79,14 @@ void walkOpenFolder(int fd, const Text& path, ExpandedPaths& out) {
   for (Entry& entry : entries) {
     const Text entryPath = joined(path, entry.name);
     struct stat listed {};
-    if (entry.type == DT_UNKNOWN || entry.type == DT_DIR) {
+    bool lookedUp = false;
+    if (entry.type == DT_UNKNOWN || entry.type == DT_DIR || !listedInodesHold) {
       if (::fstatat(folder, entry.name.c_str(), &listed, AT_SYMLINK_NOFOLLOW) != 0) {
         tell(out.problems, entryPath, std::strerror(errno));
         continue;
       }
       entry.type = S_ISDIR(listed.st_mode) ? DT_DIR : S_ISLNK(listed.st_mode) ? DT_LNK : DT_REG;
+      lookedUp = true;
     }
     if (entry.type == DT_DIR) {
       const int child =
@@ -81,8 +106,10 @@ void walkOpenFolder(int fd, const Text& path, ExpandedPaths& out) {
       walkOpenFolder(child, entryPath, out);
       continue;
     }
-    FileIdentity identity{static_cast<std::uint64_t>(self.st_dev),
-                          static_cast<std::uint64_t>(entry.inode)};
+    FileIdentity identity = lookedUp ? FileIdentity{static_cast<std::uint64_t>(listed.st_dev),
+                                                    static_cast<std::uint64_t>(listed.st_ino)}
+                                     : FileIdentity{static_cast<std::uint64_t>(self.st_dev),
+                                                    static_cast<std::uint64_t>(entry.inode)};
     if (entry.type == DT_LNK) {
       // A link is looked up as the scan will look it up, through to what it names.
       struct stat target {};

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# ffp -r on a user-space file system (the slow-storage bed over a folder), as on sshfs or a
+# mounted share: every file gets the digest md5sum gives it through the mount, in the walk's
+# order, with nothing reported, in each reading mode; the share mode never has more files open
+# than it allows. Exits 77 (skipped) where FUSE cannot be mounted.
+set -euo pipefail
+ffp="$1"
+bed="$2"
+work="$(mktemp -d)"
+point="$work/mount"
+bed_pid=""
+unmount() {
+  if [ -n "$bed_pid" ]; then
+    fusermount3 -u "$point" 2>/dev/null || true
+    wait "$bed_pid" 2>/dev/null || true
+    bed_pid=""
+  fi
+}
+trap 'unmount; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+skip() { echo "SKIP: $*"; exit 77; }
+
+[ -c /dev/fuse ] || skip "no /dev/fuse"
+command -v fusermount3 >/dev/null || skip "no fusermount3"
+
+mkdir -p "$work/tree/资料 夹/深" "$work/tree/b" "$point"
+printf 'abc' >"$work/tree/a.txt"
+: >"$work/tree/empty.bin"
+printf 'x' >"$work/tree/资料 夹/报告 1%#.txt"
+printf '\xd6\xd0\xce\xc4' >"$work/tree/资料 夹/深/$(printf 'gbk\xd6\xd0.txt')"
+head -c 3145729 /dev/urandom >"$work/tree/b/big.bin"  # a chunk and a byte
+for n in $(seq 1 40); do head -c $((n * 997)) /dev/urandom >"$work/tree/b/s$n.bin"; done
+
+# mount MODE OPTION...: mounts the bed over the tree; skips when mounting is not allowed here.
+mount_bed() {
+  "$bed" --root="$work/tree" --mode="$1" "${@:2}" "$point" -f 2>"$work/bed.err" &
+  bed_pid=$!
+  for _ in $(seq 100); do
+    [ "$(stat -f -c %t "$point" 2>/dev/null)" = 65735546 ] && return 0
+    kill -0 "$bed_pid" 2>/dev/null || { bed_pid=""; skip "the bed cannot mount: $(cat "$work/bed.err")"; }
+    sleep 0.05
+  done
+  fail "the bed did not mount"
+}
+
+# The reference: md5sum of every file through the mount, in the byte order of the paths.
+reference() {
+  (cd "$point" && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 md5sum)
+}
+
+for run in "share --latency-ms=1 --max-open=16:auto" "share --latency-ms=0 --max-open=1000:ssd" \
+  "disk --mbps=2000 --seek-ms=0:hdd"; do
+  read -r -a bed_options <<<"${run%%:*}"
+  io="${run##*:}"
+  mount_bed "${bed_options[@]}" --stats="$work/stats"
+  expected="$(reference)"
+  status=0
+  got="$(cd "$point" && "$ffp" --io "$io" --lower --format md5sum -r . 2>"$work/err")" || status=$?
+  [ "$status" -eq 0 ] || fail "--io $io on ${bed_options[0]}: exit $status: $(head -3 "$work/err")"
+  [ ! -s "$work/err" ] || fail "--io $io on ${bed_options[0]}: reported $(head -3 "$work/err")"
+  [ "$got" = "$expected" ] || {
+    diff <(echo "$expected") <(echo "$got") >&2
+    fail "--io $io on ${bed_options[0]}: digests or order differ from md5sum's"
+  }
+  if [ "${bed_options[0]}" = share ]; then
+    refused=$(awk '$1 == "refused_opens" { print $2 }' "$work/stats")
+    [ "$refused" = 0 ] || fail "--io $io: $refused opens refused by the share's limit"
+  fi
+  unmount
+done
+echo "ffp on FUSE: OK"
