@@ -30,6 +30,8 @@ constexpr std::int64_t kProgressStep = 3 * 1024 * 1024;
 // rings and the folders of the runs it looks at and reads (at most one per FolderAnchors::
 // kMinSharing paths of each). Some are kept for the rest of the program.
 constexpr std::size_t kPlainFilesPerWorker = 1;
+// The most hashing threads a pool grows to for a device that wants more readers than cores.
+constexpr std::size_t kMostThreads = 64;
 constexpr std::size_t kRingFilesPerWorker = 3 + 2 * (HashAhead::kSmallFileRun / 4);
 constexpr std::size_t kFilesKeptForTheRest = 8;
 
@@ -140,30 +142,24 @@ HashAhead::HashAhead(const TextList& paths, std::int32_t workers,
       count_(paths.count()),
       listed_(listed),
       policy_(policy ? std::move(policy) : std::make_unique<ReadingPolicy>()),
-      slots_(static_cast<std::size_t>(std::max(workers, 1) * kPathsAheadPerWorker)) {
+      slots_(static_cast<std::size_t>(workerCount(workers) * kPathsAheadPerWorker)) {
   setWanted(wanted);
   // A low open-file limit lowers the thread count, then turns io_uring off, rather than fail
   // files with "Too many open files".
   const std::size_t room = openFileRoom();
   const std::size_t usable = room > kFilesKeptForTheRest ? room - kFilesKeptForTheRest : 0;
-  auto threads = static_cast<std::size_t>(std::max(workers, 1));
+  auto threads = static_cast<std::size_t>(workerCount(workers));
   threads = std::max<std::size_t>(1, std::min(threads, usable / kPlainFilesPerWorker));
   useRings_ = usable / threads >= kRingFilesPerWorker;
   chunkSize_ = std::clamp(kAllChunks / (threads * 5), kSmallestChunk, kLargestChunk);
+  mayUseSecondThread_ = threads > 1;
+  std::lock_guard threadsLock(threadsMutex_);
+  const std::size_t roomFor = usable / (useRings_ ? kRingFilesPerWorker : kPlainFilesPerWorker);
+  poolCap_ = workers > 0 ? threads : std::max(threads, std::min(roomFor, kMostThreads));
   threads_.reserve(threads);
   for (std::size_t t = 0; t < threads; ++t) {
-    {
-      std::lock_guard lock(mutex_);
-      ++liveWorkers_;
-    }
-    try {
-      threads_.emplace_back([this, threads] { work(chunkSize_, threads > 1); });
-    } catch (const std::system_error&) {
-      // The system gives no more threads: the scan goes on with those it has, or on its own.
-      std::lock_guard lock(mutex_);
-      --liveWorkers_;
-      break;
-    }
+    // The system gives no more threads: the scan goes on with those it has, or on its own.
+    if (!startWorker()) break;
   }
 }
 
@@ -173,7 +169,37 @@ HashAhead::~HashAhead() {
     cancelled_ = true;
   }
   workerWake_.notify_all();
-  for (std::thread& thread : threads_) thread.join();
+  std::vector<std::thread> threads;
+  {
+    std::lock_guard lock(threadsMutex_);
+    poolEnded_ = true;
+    threads.swap(threads_);
+  }
+  for (std::thread& thread : threads) thread.join();
+}
+
+bool HashAhead::startWorker() {
+  {
+    std::lock_guard lock(mutex_);
+    ++liveWorkers_;
+  }
+  try {
+    threads_.emplace_back([this] { work(chunkSize_, mayUseSecondThread_); });
+    return true;
+  } catch (const std::system_error&) {
+    std::lock_guard lock(mutex_);
+    --liveWorkers_;
+    poolCap_ = threads_.size();
+    return false;
+  }
+}
+
+void HashAhead::growTo(std::int32_t readers) {
+  if (readers <= 0) return;
+  std::lock_guard lock(threadsMutex_);
+  const auto wanted = std::min(static_cast<std::size_t>(readers), poolCap_);
+  while (!poolEnded_ && !cancelled_ && threads_.size() < wanted && startWorker()) {
+  }
 }
 
 void HashAhead::setWanted(DigestsWanted wanted) {
@@ -357,6 +383,7 @@ bool HashAhead::step(Worker& worker, bool wait) {
         (worker.run.empty() || storageKeyOf(paths_.item(i), result.facts.state) == device.key)) {
       if (worker.run.empty()) {
         device = policy_->deviceOf(paths_.item(i), result.facts.state);
+        growTo(device.plan.readers);
         turn = policy_->waitForTurn(device, i);
       }
       worker.run.push_back(i);
@@ -402,7 +429,9 @@ bool HashAhead::step(Worker& worker, bool wait) {
       if (!keepTurn) {
         turn.release();
         const Text& path = paths_.item(alone);
-        turn = policy_->waitForTurn(policy_->deviceOf(path, aloneResult.facts.state), alone);
+        const ReadingPolicy::Device aloneDevice = policy_->deviceOf(path, aloneResult.facts.state);
+        growTo(aloneDevice.plan.readers);
+        turn = policy_->waitForTurn(aloneDevice, alone);
       }
       try {
         hashed = hashAlone(alone, aloneResult.facts, wanted, worker.hasher);

@@ -30,7 +30,8 @@ struct PathResult {
 
 class HashAhead {
  public:
-  // Starts `workers` threads over `paths` (1-based): fewer where the open-file limit or the
+  // Starts `workers` threads (0: one per core, and more while a device's plan wants more
+  // readers, as a share's does) over `paths` (1-based): fewer where the open-file limit or the
   // system allows fewer, and none at all when no thread can be started (the scan's thread then
   // reads each file itself). `listed`, when not empty, gives for each path the file its
   // folder's listing found; a path that now names another file gets no row. Each device is read
@@ -105,12 +106,19 @@ class HashAhead {
                      FileHasher& hasher);
   Slot& slotOf(std::int32_t i) { return slots_[static_cast<std::size_t>(i) % slots_.size()]; }
   void waitFor(std::int32_t i, Stage stage, const ReadProgress& progress);
+  // Starts one hashing thread more; false when the system gives none. Under threadsMutex_.
+  bool startWorker();
+  // Adds hashing threads, up to `readers` and the room the open-file limit leaves, for a device
+  // whose plan has more readers than the pool has threads (a share, whose round trips threads
+  // wait out together). Only when the thread count was not asked for. A hashing thread.
+  void growTo(std::int32_t readers);
 
   const TextList& paths_;
   const std::int32_t count_;
   std::span<const FileIdentity> listed_;
   std::unique_ptr<ReadingPolicy> policy_;
   std::size_t chunkSize_ = 0;
+  bool mayUseSecondThread_ = false;
   bool useRings_ = true;
   std::vector<Slot> slots_;
   std::function<void()> beforeWaiting_;  // the scan's thread only
@@ -126,7 +134,10 @@ class HashAhead {
   std::atomic<bool> md5Wanted_{true};
   std::atomic<bool> sha1Wanted_{true};
   std::atomic<bool> sha256Wanted_{false};
+  std::mutex threadsMutex_;  // over threads_, poolCap_ and the pool's end
   std::vector<std::thread> threads_;
+  std::size_t poolCap_ = 0;  // threads the pool may grow to; the first count when asked for
+  bool poolEnded_ = false;
   std::int32_t liveWorkers_ = 0;    // hashing threads still taking paths, under the mutex
   std::unique_ptr<Worker> worker_;  // the scan's thread's own, when no hashing thread is left
 };

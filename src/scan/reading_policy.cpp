@@ -27,7 +27,7 @@ ReadingPlan readingPlanFor(DeviceKind kind) {
       break;
   }
   // Not told: spare a rotating disk its seeks and a share its handles.
-  return ReadingPlan{1, kSharedRunFiles, true};
+  return ReadingPlan{1, kUnknownRunFiles, true};
 }
 
 void setIoChoice(IoChoice choice) { chosen().store(choice); }

@@ -31,9 +31,13 @@ struct ReadingPlan {
 };
 
 // A share is read by this many threads, each with this many files open at once: the files in
-// flight hide the round trips without nearing a server's limit of open handles.
-inline constexpr std::int32_t kSharedReaders = 2;
-inline constexpr std::size_t kSharedRunFiles = 8;
+// flight hide the round trips without nearing a server's limit of open handles. One file per
+// thread: a batch of opens and reads in one ring waits out each round trip in turn on a share,
+// where threads of their own wait them out together.
+inline constexpr std::int32_t kSharedReaders = 16;
+inline constexpr std::size_t kSharedRunFiles = 1;
+// Storage of an unknown kind is read by one thread with this many small files at once.
+inline constexpr std::size_t kUnknownRunFiles = 8;
 
 // The plan for a device of `kind`. Any thread.
 ReadingPlan readingPlanFor(DeviceKind kind);

@@ -26,7 +26,7 @@ class ScanRun {
       : paths_(paths),
         host_(host),
         sha256Wanted_(host.options.sha256Wanted()),
-        ahead_(paths, HashAhead::workerCount(host.workers),
+        ahead_(paths, host.workers,
                host.listedIdentities.size() == static_cast<std::size_t>(paths.count())
                    ? std::span<const FileIdentity>(host.listedIdentities)
                    : std::span<const FileIdentity>(),

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # ffp -r on a user-space file system (the slow-storage bed over a folder), as on sshfs or a
 # mounted share: every file gets the digest md5sum gives it through the mount, in the walk's
-# order, with nothing reported, in each reading mode; the share mode never has more files open
-# than it allows. Exits 77 (skipped) where FUSE cannot be mounted.
+# order, with nothing reported, in each reading mode; on a share several files are open at once
+# and never more than it allows. Exits 77 (skipped) where FUSE cannot be mounted.
 set -euo pipefail
 ffp="$1"
 bed="$2"
@@ -48,7 +48,7 @@ reference() {
   (cd "$point" && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 md5sum)
 }
 
-for run in "share --latency-ms=1 --max-open=16:auto" "share --latency-ms=0 --max-open=1000:ssd" \
+for run in "share --latency-ms=2 --max-open=16:auto" "share --latency-ms=0 --max-open=1000:ssd" \
   "disk --mbps=2000 --seek-ms=0:hdd"; do
   read -r -a bed_options <<<"${run%%:*}"
   io="${run##*:}"
@@ -62,9 +62,12 @@ for run in "share --latency-ms=1 --max-open=16:auto" "share --latency-ms=0 --max
     diff <(echo "$expected") <(echo "$got") >&2
     fail "--io $io on ${bed_options[0]}: digests or order differ from md5sum's"
   }
-  if [ "${bed_options[0]}" = share ]; then
+  if [ "$io" = auto ]; then
     refused=$(awk '$1 == "refused_opens" { print $2 }' "$work/stats")
+    peak=$(awk '$1 == "peak_open" { print $2 }' "$work/stats")
     [ "$refused" = 0 ] || fail "--io $io: $refused opens refused by the share's limit"
+    # Round trips are waited out together: several files open at once, whatever the cores.
+    [ "$peak" -ge 4 ] || fail "--io $io: at most $peak files open at once on a share"
   fi
   unmount
 done

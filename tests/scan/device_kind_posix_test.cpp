@@ -235,7 +235,7 @@ TEST(ReadingPolicyTest, EachDeviceGetsItsOwnReadersAndBatch) {
       {"/hdd/a", dev(8, 0), ReadingPlan{1, 64, true}},
       {"/ssd/a", dev(259, 0), ReadingPlan{0, 64}},
       {"/net/a", dev(0, 50), ReadingPlan{kSharedReaders, kSharedRunFiles}},
-      {"/unknown/a", dev(200, 0), ReadingPlan{1, kSharedRunFiles, true}},
+      {"/unknown/a", dev(200, 0), ReadingPlan{1, kUnknownRunFiles, true}},
   };
   for (const PlanCase& c : cases) {
     SCOPED_TRACE(c.path);

@@ -100,7 +100,7 @@ TEST(DeviceKindWinTest, SystemQueryFallsBackToTheCautiousKind) {
   // A volume that does not exist answers nothing.
   EXPECT_FALSE(view->seekPenalty("\\\\?\\Volume{00000000-0000-0000-0000-000000000000}\\"));
   // The cautious kind reads one file at a time, a few small files per batch.
-  EXPECT_EQ(readingPlanFor(DeviceKind::Unknown), (ReadingPlan{1, kSharedRunFiles, true}));
+  EXPECT_EQ(readingPlanFor(DeviceKind::Unknown), (ReadingPlan{1, kUnknownRunFiles, true}));
 }
 
 }  // namespace
