@@ -161,6 +161,7 @@ HashAhead::HashAhead(const TextList& paths, std::int32_t workers,
     // The system gives no more threads: the scan goes on with those it has, or on its own.
     if (!startWorker()) break;
   }
+  poolSize_.store(threads_.size(), std::memory_order_relaxed);
 }
 
 HashAhead::~HashAhead() {
@@ -200,6 +201,16 @@ void HashAhead::growTo(std::int32_t readers) {
   const auto wanted = std::min(static_cast<std::size_t>(readers), poolCap_);
   while (!poolEnded_ && !cancelled_ && threads_.size() < wanted && startWorker()) {
   }
+  poolSize_.store(threads_.size(), std::memory_order_relaxed);
+}
+
+std::size_t HashAhead::runFilesOf(const ReadingPlan& plan) const {
+  // Fewer threads than the plan's readers (-j, or the open-file limit): each takes more files
+  // at once, so about as many are in flight as the plan meant.
+  const std::size_t pool = std::max<std::size_t>(1, poolSize_.load(std::memory_order_relaxed));
+  const auto readers = static_cast<std::size_t>(std::max(plan.readers, 0));
+  if (readers <= pool) return plan.runFiles;
+  return std::clamp((readers + pool - 1) / pool, plan.runFiles, kSmallFileRun);
 }
 
 void HashAhead::setWanted(DigestsWanted wanted) {
@@ -373,7 +384,7 @@ bool HashAhead::step(Worker& worker, bool wait) {
   std::int32_t alone = 0;
   PathResult aloneResult;
   std::int32_t i = 0;
-  while (worker.run.size() < (worker.run.empty() ? kSmallFileRun : device.plan.runFiles) &&
+  while (worker.run.size() < (worker.run.empty() ? kSmallFileRun : runFilesOf(device.plan)) &&
          claim(i, wait && worker.run.empty())) {
     worker.unpublished.push_back(i);
     PathResult result =

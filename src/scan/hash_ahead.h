@@ -112,6 +112,8 @@ class HashAhead {
   // whose plan has more readers than the pool has threads (a share, whose round trips threads
   // wait out together). Only when the thread count was not asked for. A hashing thread.
   void growTo(std::int32_t readers);
+  // The small files one batch of a device with `plan` takes. A hashing thread.
+  std::size_t runFilesOf(const ReadingPlan& plan) const;
 
   const TextList& paths_;
   const std::int32_t count_;
@@ -138,8 +140,9 @@ class HashAhead {
   std::vector<std::thread> threads_;
   std::size_t poolCap_ = 0;  // threads the pool may grow to; the first count when asked for
   bool poolEnded_ = false;
-  std::int32_t liveWorkers_ = 0;    // hashing threads still taking paths, under the mutex
-  std::unique_ptr<Worker> worker_;  // the scan's thread's own, when no hashing thread is left
+  std::atomic<std::size_t> poolSize_{0};  // threads started, read without threadsMutex_
+  std::int32_t liveWorkers_ = 0;          // hashing threads still taking paths, under the mutex
+  std::unique_ptr<Worker> worker_;        // the scan's thread's own, when no hashing thread is left
 };
 
 }  // namespace tessvar

@@ -48,14 +48,18 @@ reference() {
   (cd "$point" && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 md5sum)
 }
 
-for run in "share --latency-ms=2 --max-open=16:auto" "share --latency-ms=0 --max-open=1000:ssd" \
-  "disk --mbps=2000 --seek-ms=0:hdd"; do
-  read -r -a bed_options <<<"${run%%:*}"
-  io="${run##*:}"
+# Each run: the bed's options, then --io, then -j (0: not given).
+for run in "share --latency-ms=2 --max-open=16:auto:0" "share --latency-ms=2 --max-open=16:auto:2" \
+  "share --latency-ms=0 --max-open=1000:ssd:0" "disk --mbps=2000 --seek-ms=0:hdd:0"; do
+  IFS=: read -r bed_text io jobs <<<"$run"
+  read -r -a bed_options <<<"$bed_text"
   mount_bed "${bed_options[@]}" --stats="$work/stats"
   expected="$(reference)"
   status=0
-  got="$(cd "$point" && "$ffp" --io "$io" --lower --format md5sum -r . 2>"$work/err")" || status=$?
+  job_options=()
+  [ "$jobs" = 0 ] || job_options=(-j "$jobs")
+  got="$(cd "$point" && "$ffp" "${job_options[@]}" --io "$io" --lower --format md5sum -r . \
+    2>"$work/err")" || status=$?
   [ "$status" -eq 0 ] || fail "--io $io on ${bed_options[0]}: exit $status: $(head -3 "$work/err")"
   [ ! -s "$work/err" ] || fail "--io $io on ${bed_options[0]}: reported $(head -3 "$work/err")"
   [ "$got" = "$expected" ] || {
@@ -65,9 +69,10 @@ for run in "share --latency-ms=2 --max-open=16:auto" "share --latency-ms=0 --max
   if [ "$io" = auto ]; then
     refused=$(awk '$1 == "refused_opens" { print $2 }' "$work/stats")
     peak=$(awk '$1 == "peak_open" { print $2 }' "$work/stats")
-    [ "$refused" = 0 ] || fail "--io $io: $refused opens refused by the share's limit"
-    # Round trips are waited out together: several files open at once, whatever the cores.
-    [ "$peak" -ge 4 ] || fail "--io $io: at most $peak files open at once on a share"
+    [ "$refused" = 0 ] || fail "--io $io -j $jobs: $refused opens refused by the share's limit"
+    # Round trips are waited out together: several files open at once, whatever the cores,
+    # also with fewer threads than a share's readers (-j 2).
+    [ "$peak" -ge 4 ] || fail "--io $io -j $jobs: at most $peak files open at once on a share"
   fi
   unmount
 done
