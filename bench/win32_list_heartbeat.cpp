@@ -38,18 +38,6 @@ class QuietBoxes final : public MessageBoxes {
   }
 };
 
-// A scan view that shows nothing: the fill writes rows only.
-class QuietView final : public ScanView {
- public:
-  void setOverallProgress(std::int32_t) override {}
-  void setFileProgress(std::int32_t) override {}
-  void setProgressLabel(const Text&) override {}
-  void setStatusText(const Text&) override {}
-  void setTextViewText(const Text&) override {}
-  void rebuildTextView() override {}
-  void closeProgressWindow() override {}
-};
-
 // Sends WM_NULL to the window every 10 ms from a thread of its own and keeps the longest
 // round trip since the last take.
 class Probe {
@@ -155,8 +143,8 @@ int main(int argc, char** argv) {
     probe.take();
     const auto start = Clock::now();
     std::thread writer([&] {
-      QuietView view;
-      HeldScanWrites writes(win32::uiThreadQueue(), window.table(), view);
+      // Rows only: the window's view is never told anything.
+      HeldScanWrites writes(win32::uiThreadQueue(), window.table(), window.scanView());
       BridgedRowWriter table(writes);
       for (int i = 0; i < rows; ++i) {
         const RowKey key = table.appendKeyedRow().key;

@@ -9,7 +9,7 @@
 #include "app/qt/qtext.h"
 #include "export/text_view.h"
 #include "qt_test_support.h"
-#include "support/quiet_scan_view.h"
+#include "support/recording_host.h"
 #include "support/temp_dir.h"
 
 namespace tessvar::testing {
@@ -18,14 +18,14 @@ namespace {
 TEST(WindowBatchesTest, RowsOfOneBatchLandAsOneInsertionAndTheirTextsAsOneRange) {
   qt::GuiBridge bridge;
   qt::QtResultTable table;
-  QuietScanView nullView;
+  RecordingHost views;  // rows only: its view is never told anything
   bridge.queue().setSettle([&] { table.settle(); });
   // A row the view already knows, written to by the batch below.
   const RowKey known = table.appendKeyedRow().key;
   QSignalSpy inserted(&table.model(), &QAbstractItemModel::rowsInserted);
   QSignalSpy changed(&table.model(), &QAbstractItemModel::dataChanged);
   std::thread([&] {
-    HeldScanWrites writes(bridge.queue(), table, nullView);
+    HeldScanWrites writes(bridge.queue(), table, views);
     BridgedRowWriter bridged(writes);
     bridged.setKeyedCellText(known, 1, "old row");
     for (int i = 0; i < 100; ++i) {

@@ -52,8 +52,6 @@ class HeldScanWrites {
   // Queues what is held as one request; nothing when nothing is held. The using thread.
   void handOn();
 
-  GuiRequestQueue& queue() { return queue_; }
-
   // Held writes that make a request of their own at once.
   static constexpr std::size_t kMaxHeldWrites = 1024;
   // The longest a write is held while more come: well under a frame.

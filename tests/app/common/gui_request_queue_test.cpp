@@ -14,7 +14,7 @@
 #include "app/common/bridged_ports.h"
 #include "app/common/reserving_memory_table.h"
 #include "results/memory_result_table.h"
-#include "support/quiet_scan_view.h"
+#include "support/recording_host.h"
 
 namespace tessvar {
 namespace {
@@ -238,7 +238,7 @@ TEST(GuiRequestQueueTest, ARunWithABudgetGivesTheThreadBackAndLeavesTheRestBehin
 TEST(BridgedRowWriterTest, RowsAddedWithoutWaitingGetTheIndicesTheyLandAtEvenAcrossAClear) {
   // The table outlives the GUI thread, which may still flush a request queued last.
   testing::ReservingMemoryTable guiTable;
-  testing::QuietScanView view;
+  testing::RecordingHost view;  // rows only: its view is never told anything
   FakeGuiThread gui;
   HeldScanWrites writes(gui.queue(), guiTable, view);
   BridgedRowWriter table(writes);

@@ -12,31 +12,12 @@
 #include <vector>
 
 #include "app/common/reserving_memory_table.h"
+#include "support/recording_host.h"
 
 namespace tessvar {
 namespace {
 
 using Events = std::vector<std::string>;
-
-// The GUI thread's view, writing what it is told into the same list as the table.
-class RecordingView final : public ScanView {
- public:
-  explicit RecordingView(Events& events) : events_(events) {}
-  void setOverallProgress(std::int32_t percent) override {
-    events_.push_back("overall " + std::to_string(percent));
-  }
-  void setFileProgress(std::int32_t percent) override {
-    events_.push_back("file " + std::to_string(percent));
-  }
-  void setProgressLabel(const Text& text) override { events_.push_back("label " + text); }
-  void setStatusText(const Text& text) override { events_.push_back("status " + text); }
-  void setTextViewText(const Text&) override {}
-  void rebuildTextView() override {}
-  void closeProgressWindow() override {}
-
- private:
-  Events& events_;
-};
 
 class RecordingTable final : public ReservingResultTable {
  public:
@@ -75,9 +56,10 @@ class HeldScanWritesTest : public ::testing::Test {
   // The test's own thread makes the writes and then, as the GUI thread, runs what was queued:
   // posts need no second thread.
   GuiRequestQueue queue{{[] { return true; }, [] { return false; }}};
-  Events events;
+  // The GUI thread's view writes what it is told into the same list as the table.
+  testing::RecordingHost view;
+  Events& events = view.events;
   RecordingTable table{events};
-  RecordingView view{events};
 };
 
 TEST_F(HeldScanWritesTest, WritesKeepTheirPlaceAmongRequestsAndOnlyTheLastBarAndTextsGoOn) {
