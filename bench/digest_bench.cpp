@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "base/read_only_file.h"
 #include "digest/digest_stream.h"
 #include "digest/file_digest.h"
 #include "digest/md5_context.h"
+#include "reading/read_only_file.h"
 
 namespace {
 

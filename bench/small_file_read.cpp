@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "base/small_file_batch.h"
 #include "digest/digest_stream.h"
 #include "digest/md5_context.h"
 #include "digest/message_digests.h"
+#include "reading/small_file_batch.h"
 
 namespace {
 

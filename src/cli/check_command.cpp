@@ -14,8 +14,8 @@
 #include "cli/checked_output.h"
 #include "cli/console_host.h"
 #include "cli/row_records.h"
-#include "export/check_file.h"
-#include "export/check_paths.h"
+#include "formats/check_file.h"
+#include "formats/check_paths.h"
 #include "scan/file_facts.h"
 #include "scan/scan_job.h"
 

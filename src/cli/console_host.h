@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "base/message_box.h"
-#include "base/scan_ports.h"
+#include "scan/scan_ports.h"
 
 namespace tessvar::cli {
 

@@ -2,9 +2,10 @@
 
 #include "base/ascii_case.h"
 #include "cli/script_formats.h"
-#include "export/row_layouts.h"
-#include "export/sum_names.h"
-#include "export/text_view.h"
+#include "formats/row_layouts.h"
+#include "formats/sum_names.h"
+#include "formats/text_view.h"
+#include "results/record_cells.h"
 
 namespace tessvar::cli {
 std::optional<OutputFormat> parseOutputFormat(std::string_view name) {

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/read_only_file.h"
 #include "base/text.h"
+#include "reading/read_only_file.h"
 
 namespace tessvar::cli {
 

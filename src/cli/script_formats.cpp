@@ -8,8 +8,9 @@
 #include "base/ascii_case.h"
 #include "base/text_convert.h"
 #include "base/ui_text.h"
-#include "export/csv_rows.h"
-#include "export/sum_names.h"
+#include "formats/csv_rows.h"
+#include "formats/sum_names.h"
+#include "results/record_cells.h"
 #include "scan/file_facts.h"
 
 namespace tessvar::cli {

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "base/result_table.h"
+#include "results/result_table.h"
 
 namespace tessvar {
 

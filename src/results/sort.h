@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "base/code_page.h"
-#include "base/result_table.h"
-#include "base/sort_marker.h"
 #include "base/text.h"
+#include "results/result_table.h"
+#include "results/sort_marker.h"
 
 namespace tessvar {
 

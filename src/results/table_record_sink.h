@@ -2,9 +2,9 @@
 // The desktop windows' sink: a scan's records become the result table's rows, cell by cell, at
 // the moments the windows show them.
 
-#include "base/result_table.h"
-#include "base/scan_ports.h"
+#include "results/result_table.h"
 #include "scan/file_record.h"
+#include "scan/scan_ports.h"
 
 namespace tessvar {
 

@@ -7,8 +7,8 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "base/read_only_file.h"
 #include "base/text.h"
+#include "reading/read_only_file.h"
 
 namespace tessvar {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "base/code_page.h"
-#include "base/path_looks.h"
-#include "base/read_only_file.h"
 #include "base/text.h"
+#include "reading/path_looks.h"
+#include "reading/read_only_file.h"
 
 namespace tessvar {
 

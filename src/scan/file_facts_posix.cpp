@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <ctime>
 
-#include "base/file_state_posix.h"
+#include "reading/file_state_posix.h"
 #include "scan/file_facts.h"
 
 namespace tessvar {

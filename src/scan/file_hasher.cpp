@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "base/read_only_file.h"
 #include "base/ui_text.h"
 #include "digest/chunk_digests.h"
+#include "reading/read_only_file.h"
 #include "scan/com_scope.h"
 
 namespace tessvar {

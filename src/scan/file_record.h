@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "base/result_table.h"
 #include "base/text.h"
 #include "digest/digest_kind.h"
 #include "scan/file_facts.h"
@@ -51,13 +50,6 @@ struct FileRecord {
 
 // A record with the facts the scan looked up for `path`, before anything is read. Any thread.
 FileRecord recordOfFacts(const Text& path, const FileFacts& facts);
-
-// The text of `column` in the result table's row of `record`, digests in the case asked for.
-// Any thread.
-Text recordCellText(const FileRecord& record, ResultColumn column, bool lowercase);
-
-// The seven cells of the row of `record`. Any thread.
-ResultRow recordCells(const FileRecord& record, bool lowercase);
 
 // Receives the records of a scan, in path order. The calls for one path come in this order:
 // fileStarted, then versionRead and digestPassEnded as the passes go, then fileDone; a path that

@@ -6,9 +6,9 @@
 #include <new>
 #include <system_error>
 
-#include "base/open_file_room.h"
-#include "base/path_looks.h"
 #include "base/ui_text.h"
+#include "reading/open_file_room.h"
+#include "reading/path_looks.h"
 #include "scan/file_facts.h"
 #include "scan/small_file_hasher.h"
 

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "base/read_only_file.h"
+#include "reading/read_only_file.h"
 
 #include "base/text_list.h"
 #include "scan/file_facts.h"

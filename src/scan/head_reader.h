@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "base/read_only_file.h"
+#include "reading/read_only_file.h"
 #include "scan/pe_version.h"
 
 namespace tessvar {

@@ -7,8 +7,8 @@
 #include <functional>
 #include <optional>
 
-#include "base/read_only_file.h"
 #include "base/text.h"
+#include "reading/read_only_file.h"
 
 namespace tessvar {
 

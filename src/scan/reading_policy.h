@@ -12,8 +12,8 @@
 #include <set>
 #include <span>
 
-#include "base/read_only_file.h"
 #include "base/text.h"
+#include "reading/read_only_file.h"
 #include "scan/device_kind.h"
 
 namespace tessvar {

@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "base/percent.h"
 #include "base/text_list.h"
 #include "base/ui_text.h"
 #include "digest/file_digest.h"
@@ -13,6 +12,7 @@
 #include "scan/file_facts.h"
 #include "scan/file_hasher.h"
 #include "scan/hash_ahead.h"
+#include "scan/percent.h"
 
 namespace tessvar {
 namespace {

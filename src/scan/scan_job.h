@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "base/message_box.h"
-#include "base/read_only_file.h"
-#include "base/scan_ports.h"
 #include "base/text.h"
 #include "base/text_list.h"
+#include "reading/read_only_file.h"
 #include "scan/file_facts.h"
 #include "scan/file_record.h"
+#include "scan/scan_ports.h"
 
 namespace tessvar {
 

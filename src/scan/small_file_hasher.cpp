@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "base/read_only_file.h"
 #include "base/ui_text.h"
 #include "digest/message_digests.h"
+#include "reading/read_only_file.h"
 
 namespace tessvar {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "base/small_file_batch.h"
+#include "reading/small_file_batch.h"
 #include "scan/file_facts.h"
 #include "scan/file_hasher.h"
 

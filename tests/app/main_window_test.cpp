@@ -23,7 +23,7 @@
 #include "app/qt/control_names.h"
 #include "app/qt/qtext.h"
 #include "base/ui_text.h"
-#include "export/row_layouts.h"
+#include "formats/row_layouts.h"
 #include "qt_test_support.h"
 #include "support/temp_dir.h"
 

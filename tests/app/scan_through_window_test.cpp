@@ -16,7 +16,7 @@
 #include "app/qt/qt_message_boxes.h"
 #include "app/qt/qtext.h"
 #include "base/ui_text.h"
-#include "export/text_view.h"
+#include "formats/text_view.h"
 #include "qt_test_support.h"
 #include "scan/file_hasher.h"
 #include "support/temp_dir.h"

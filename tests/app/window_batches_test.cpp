@@ -7,7 +7,7 @@
 
 #include "app/common/bridged_ports.h"
 #include "app/qt/qtext.h"
-#include "export/text_view.h"
+#include "formats/text_view.h"
 #include "qt_test_support.h"
 #include "support/recording_host.h"
 #include "support/temp_dir.h"

@@ -21,7 +21,7 @@
 #include "app_win32/recording_boxes.h"
 #include "app_win32/window_test_support.h"
 #include "base/ui_text.h"
-#include "export/row_layouts.h"
+#include "formats/row_layouts.h"
 #include "support/temp_dir.h"
 
 namespace tessvar::win32 {

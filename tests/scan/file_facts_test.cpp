@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "base/path_looks.h"
+#include "reading/path_looks.h"
 #include "support/fault_capture.h"
 #include "support/gbk.h"
 #include "support/temp_dir.h"

@@ -12,6 +12,7 @@
 
 #include "base/ascii_case.h"
 #include "base/ui_text.h"
+#include "results/record_cells.h"
 #include "scan/file_hasher.h"
 #include "scan/file_record.h"
 #include "scan/scan_job.h"

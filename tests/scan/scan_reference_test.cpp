@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "base/read_only_file.h"
 #include "pe_test_image.h"
+#include "reading/read_only_file.h"
 #include "scan/pe_version.h"
 #include "scan/scan_job.h"
 #include "support/one_shot_digest.h"

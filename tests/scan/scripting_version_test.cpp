@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "base/new_file.h"
-#include "base/read_only_file.h"
+#include "reading/read_only_file.h"
 #include "scan/com_scope.h"
 #include "scan/file_facts.h"
 #include "scan/pe_test_image.h"

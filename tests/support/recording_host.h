@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "base/message_box.h"
-#include "base/scan_ports.h"
-#include "export/text_view.h"
+#include "formats/text_view.h"
 #include "results/memory_result_table.h"
 #include "results/table_record_sink.h"
 #include "scan/scan_job.h"
+#include "scan/scan_ports.h"
 #include "support/box_style_text.h"
 
 namespace tessvar::testing {

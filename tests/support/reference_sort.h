@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "base/code_page.h"
-#include "base/result_table.h"
+#include "results/result_table.h"
 #include "results/sort.h"
 
 namespace tessvar::testing {

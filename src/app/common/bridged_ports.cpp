@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/ui_text.h"
-#include "export/row_layouts.h"
+#include "formats/row_layouts.h"
 
 namespace tessvar {
 

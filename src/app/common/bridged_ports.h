@@ -8,8 +8,8 @@
 #include "app/common/row_reservations.h"
 #include "app/common/scan_progress.h"
 #include "base/message_box.h"
-#include "base/result_table.h"
-#include "base/scan_ports.h"
+#include "results/result_table.h"
+#include "scan/scan_ports.h"
 
 namespace tessvar {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "app/common/gui_request_queue.h"
-#include "base/result_table.h"
-#include "base/sort_marker.h"
+#include "results/result_table.h"
+#include "results/sort_marker.h"
 
 namespace tessvar {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "base/result_table.h"
 #include "digest/digest_kind.h"
+#include "results/result_table.h"
 
 namespace tessvar {
 

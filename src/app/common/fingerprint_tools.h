@@ -8,11 +8,11 @@
 #include <optional>
 #include <vector>
 
+#include "app/common/clipboard.h"
 #include "app/common/row_marks.h"
 #include "app/common/row_reservations.h"
 #include "app/common/scan_launcher.h"
 #include "app/common/window_commands.h"
-#include "base/clipboard.h"
 #include "base/message_box.h"
 #include "base/text.h"
 #include "base/text_list.h"

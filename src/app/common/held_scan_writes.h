@@ -12,7 +12,7 @@
 
 #include "app/common/gui_request_queue.h"
 #include "app/common/row_reservations.h"
-#include "base/scan_ports.h"
+#include "scan/scan_ports.h"
 
 namespace tessvar {
 

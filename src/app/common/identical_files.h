@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/result_table.h"
 #include "base/text.h"
+#include "results/result_table.h"
 
 namespace tessvar {
 

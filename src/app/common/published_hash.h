@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "base/result_table.h"
 #include "base/text.h"
 #include "base/ui_text.h"
 #include "digest/digest_kind.h"
+#include "results/result_table.h"
 
 namespace tessvar {
 

@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "base/result_table.h"
 #include "base/text.h"
+#include "results/result_table.h"
 
 namespace tessvar {
 

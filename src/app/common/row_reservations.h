@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "base/result_table.h"
+#include "results/result_table.h"
 
 namespace tessvar {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/result_table.h"
+#include "results/result_table.h"
 
 namespace tessvar {
 

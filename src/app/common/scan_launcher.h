@@ -11,9 +11,9 @@
 #include "app/common/row_reservations.h"
 #include "app/common/scan_turns.h"
 #include "base/message_box.h"
-#include "base/scan_ports.h"
 #include "base/text.h"
 #include "base/text_list.h"
+#include "scan/scan_ports.h"
 
 namespace tessvar {
 

@@ -6,9 +6,9 @@
 #include <thread>
 #include <utility>
 
+#include "app/common/clipboard_commands.h"
 #include "base/ui_text.h"
-#include "export/clipboard_commands.h"
-#include "export/row_layouts.h"
+#include "formats/row_layouts.h"
 
 namespace tessvar {
 

@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
+#include "app/common/clipboard.h"
 #include "app/common/column_sorter.h"
 #include "app/common/gui_request_queue.h"
-#include "base/clipboard.h"
 #include "base/message_box.h"
-#include "base/result_table.h"
+#include "results/result_table.h"
 
 namespace tessvar {
 

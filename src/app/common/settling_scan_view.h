@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "base/scan_ports.h"
+#include "scan/scan_ports.h"
 
 namespace tessvar {
 

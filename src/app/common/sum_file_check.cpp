@@ -9,10 +9,10 @@
 #include "app/common/path_parts.h"
 #include "base/code_page.h"
 #include "base/new_file.h"
-#include "base/read_only_file.h"
 #include "base/text_convert.h"
 #include "base/ui_text.h"
-#include "export/check_paths.h"
+#include "formats/check_paths.h"
+#include "reading/read_only_file.h"
 #include "scan/file_facts.h"
 
 namespace tessvar {

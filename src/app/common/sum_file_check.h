@@ -10,11 +10,11 @@
 #include "app/common/row_marks.h"
 #include "app/common/row_reservations.h"
 #include "base/expected.h"
-#include "base/result_table.h"
 #include "base/text.h"
 #include "base/text_list.h"
 #include "digest/digest_kind.h"
-#include "export/check_file.h"
+#include "formats/check_file.h"
+#include "results/result_table.h"
 
 namespace tessvar {
 

@@ -5,7 +5,7 @@
 #include "base/code_page.h"
 #include "base/new_file.h"
 #include "base/text_convert.h"
-#include "export/sum_names.h"
+#include "formats/sum_names.h"
 
 namespace tessvar {
 namespace {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "base/expected.h"
-#include "base/result_table.h"
 #include "base/text.h"
 #include "digest/digest_kind.h"
+#include "results/result_table.h"
 
 namespace tessvar {
 

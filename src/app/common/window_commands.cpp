@@ -1,8 +1,8 @@
 #include "app/common/window_commands.h"
 
+#include "app/common/clipboard_commands.h"
 #include "base/log_directory.h"
-#include "export/clipboard_commands.h"
-#include "export/log_file.h"
+#include "formats/log_file.h"
 
 namespace tessvar {
 

@@ -9,10 +9,10 @@
 #include <optional>
 #include <vector>
 
-#include "base/clipboard.h"
+#include "app/common/clipboard.h"
 #include "base/message_box.h"
-#include "base/result_table.h"
 #include "base/ui_text.h"
+#include "results/result_table.h"
 
 namespace tessvar {
 

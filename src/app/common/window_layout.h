@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "base/result_table.h"
 #include "base/ui_text.h"
+#include "results/result_table.h"
 
 namespace tessvar::layout {
 

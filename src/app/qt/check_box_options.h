@@ -4,7 +4,7 @@
 #include <QCheckBox>
 #include <atomic>
 
-#include "base/scan_ports.h"
+#include "scan/scan_ports.h"
 
 namespace tessvar::qt {
 

@@ -4,7 +4,7 @@
 
 #include <QLabel>
 
-#include "base/sort_marker.h"
+#include "results/sort_marker.h"
 
 namespace tessvar::qt {
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/common/clipboard.h"
 #include "app/common/column_sorter.h"
 #include "app/common/fingerprint_tools.h"
 #include "app/common/selection_copier.h"
@@ -31,7 +32,6 @@
 #include "app/qt/status_bar.h"
 #include "app/qt/tab_control.h"
 #include "app/qt/window_scan_view.h"
-#include "base/clipboard.h"
 #include "base/message_box.h"
 
 namespace tessvar::qt {

@@ -1,7 +1,7 @@
 #pragma once
 // The system clipboard through Qt.
 
-#include "base/clipboard.h"
+#include "app/common/clipboard.h"
 
 namespace tessvar::qt {
 

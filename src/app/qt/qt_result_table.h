@@ -8,7 +8,7 @@
 #include "app/common/row_reservations.h"
 #include "app/common/row_store.h"
 #include "app/qt/result_model.h"
-#include "base/result_table.h"
+#include "results/result_table.h"
 
 namespace tessvar::qt {
 

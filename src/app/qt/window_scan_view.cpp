@@ -1,7 +1,7 @@
 #include "app/qt/window_scan_view.h"
 
 #include "app/qt/qtext.h"
-#include "export/text_view.h"
+#include "formats/text_view.h"
 
 namespace tessvar::qt {
 

@@ -7,8 +7,8 @@
 #include "app/qt/plain_text_view.h"
 #include "app/qt/progress_window.h"
 #include "app/qt/status_bar.h"
-#include "base/result_table.h"
-#include "base/scan_ports.h"
+#include "results/result_table.h"
+#include "scan/scan_ports.h"
 
 namespace tessvar::qt {
 

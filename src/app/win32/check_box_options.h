@@ -5,7 +5,7 @@
 
 #include <atomic>
 
-#include "base/scan_ports.h"
+#include "scan/scan_ports.h"
 
 namespace tessvar::win32 {
 

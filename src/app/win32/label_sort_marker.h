@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "base/sort_marker.h"
+#include "results/sort_marker.h"
 
 namespace tessvar::win32 {
 

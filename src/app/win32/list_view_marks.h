@@ -11,7 +11,7 @@
 
 #include "app/common/row_marks.h"
 #include "app/common/row_reservations.h"
-#include "base/result_table.h"
+#include "results/result_table.h"
 
 namespace tessvar::win32 {
 

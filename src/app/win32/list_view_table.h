@@ -12,7 +12,7 @@
 #include "app/common/column_sorter.h"
 #include "app/common/row_reservations.h"
 #include "app/common/row_store.h"
-#include "base/result_table.h"
+#include "results/result_table.h"
 
 namespace tessvar::win32 {
 

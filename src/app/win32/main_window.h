@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/common/clipboard.h"
 #include "app/common/column_sorter.h"
 #include "app/common/fingerprint_tools.h"
 #include "app/common/selection_copier.h"
@@ -30,7 +31,6 @@
 #include "app/win32/window_class.h"
 #include "app/win32/window_fingerprint_shell.h"
 #include "app/win32/window_scan_view.h"
-#include "base/clipboard.h"
 #include "base/message_box.h"
 
 namespace tessvar::win32 {

@@ -1,7 +1,7 @@
 #pragma once
 // The clipboard as CF_TEXT in the ANSI code page.
 
-#include "base/clipboard.h"
+#include "app/common/clipboard.h"
 
 namespace tessvar::win32 {
 

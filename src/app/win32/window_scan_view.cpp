@@ -3,7 +3,7 @@
 #include <commctrl.h>
 
 #include "app/win32/progress_window.h"
-#include "export/text_view.h"
+#include "formats/text_view.h"
 
 namespace tessvar::win32 {
 

@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "app/win32/deferred_edit_text.h"
-#include "base/result_table.h"
-#include "base/scan_ports.h"
+#include "results/result_table.h"
+#include "scan/scan_ports.h"
 
 namespace tessvar::win32 {
 

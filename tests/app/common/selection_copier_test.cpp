@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/common/clipboard_commands.h"
 #include "base/ui_text.h"
-#include "export/clipboard_commands.h"
-#include "export/row_layouts.h"
+#include "formats/row_layouts.h"
 #include "results/memory_result_table.h"
 
 namespace tessvar {

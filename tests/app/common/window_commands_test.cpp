@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "export/clipboard_commands.h"
+#include "app/common/clipboard_commands.h"
 #include "results/memory_result_table.h"
 
 namespace tessvar {

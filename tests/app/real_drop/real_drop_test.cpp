@@ -14,7 +14,7 @@
 #include "../qt_test_support.h"
 #include "app/qt/main_window.h"
 #include "app/qt/qt_clipboard.h"
-#include "base/result_table.h"
+#include "results/result_table.h"
 #include "support/temp_dir.h"
 
 namespace tessvar::testing {

@@ -31,7 +31,7 @@
 #include "app/qt/main_window.h"
 #include "app/qt/qtext.h"
 #include "base/exit.h"
-#include "export/text_view.h"
+#include "formats/text_view.h"
 
 namespace tessvar::qt {
 namespace {
