@@ -41,8 +41,6 @@ Text buildFaultText(const Text& message, std::int32_t routineId, std::int32_t po
   return text;
 }
 
-bool faultHandlerRunning() { return inHandler.load(); }
-
 void raiseFault(std::int32_t code, const Text& message, std::source_location where) {
   const Text text = buildFaultText(message, routineIdOf(where.function_name()),
                                    static_cast<std::int32_t>(where.line()));

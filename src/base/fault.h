@@ -29,9 +29,6 @@ void setFaultHandler(FaultHandler handler);
 // The fault text for a message and its two position integers. Any thread.
 Text buildFaultText(const Text& message, std::int32_t routineId, std::int32_t position);
 
-// True while a fault handler call is in progress, on any thread. Any thread.
-bool faultHandlerRunning();
-
 // Shows a fault that no handler has shown (standard error on Linux, an error box on Windows).
 // Any thread.
 void showPlainFaultBox(std::int32_t code, const Text& text);

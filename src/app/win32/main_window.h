@@ -105,7 +105,6 @@ class MainWindow final : public OwnedWindow {
   ScanView& scanView() { return *scanView_; }
   DropTarget& dropTarget() { return *dropTarget_.get(); }
   FingerprintTools& fingerprintTools() { return *fingerprintTools_; }
-  const ListViewMarks& listMarks() const { return *listMarks_; }
   ColumnSorter& sorter() { return *sorter_; }
   SelectionCopier& copier() { return *copier_; }
 
