@@ -1,8 +1,8 @@
 // How the Windows program's window answers while its list holds many rows: a probe thread
 // sends the window an empty message every 10 ms and keeps the longest wait for its answer (a
 // message round trip), while the window takes rows as a scan writes them, repaints, sorts,
-// selects every row, copies them and clears the list. A plain timer, since this build has no
-// benchmark library. Usage: win32_list_heartbeat [ROWS, default 100000]
+// selects every row, copies them, selects the duplicates and clears the list. A plain timer,
+// since this build has no benchmark library. Usage: win32_list_heartbeat [ROWS, default 100000]
 
 #include <windows.h>
 
@@ -195,6 +195,10 @@ int main(int argc, char** argv) {
   std::printf(
       "         %lld lines copied\n",
       copied ? static_cast<long long>(std::count(copied->begin(), copied->end(), '\n')) : -1LL);
+  // Rows of the same MD5 and SHA1 are one group: all but 30 rows are duplicates.
+  phase("dups", probe, [&] { window.runCommand(WindowCommand::SelectDuplicates); });
+  std::printf("         %d rows selected\n",
+              static_cast<int>(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0)));
   phase("clear", probe, [&] { window.runCommand(WindowCommand::ClearList); });
   std::_Exit(0);
 }

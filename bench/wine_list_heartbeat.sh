@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # How the Windows program's window answers with a long list, under Wine on a virtual display
 # (bench/win32_list_heartbeat.cpp): the longest message round trip while rows come in, the list
-# repaints, sorts, selects every row, copies them and clears.
+# repaints, sorts, selects every row, copies them, selects the duplicates and clears.
 # Usage: bench/wine_list_heartbeat.sh [ROWS, default 100000]   (build in $TESSVAR_BUILD_DIR,
 # default build/mingw-bench)
 set -euo pipefail

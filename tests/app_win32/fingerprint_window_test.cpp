@@ -390,6 +390,41 @@ TEST_F(FingerprintWindowTest, IdenticalFilesShareABandAndTheDuplicatesAreSelecte
   EXPECT_EQ(rowBackground(0), white) << "marks go with the list";
 }
 
+// The duplicates are selected exactly however many of the list they are: the window selects
+// more than half of the rows by selecting all and letting the others go.
+TEST_F(FingerprintWindowTest, TheDuplicatesAreSelectedExactlyHoweverManyTheyAre) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<int> duplicates;
+  };
+  const std::vector<Case> cases = {
+      {{{"a1.txt", "same"},
+        {"a2.txt", "same"},
+        {"a3.txt", "same"},
+        {"a4.txt", "same"},
+        {"x.txt", "other"}},
+       {1, 2, 3}},
+      {{{"x.txt", "other"},
+        {"a1.txt", "same"},
+        {"a2.txt", "same"},
+        {"a3.txt", "same"},
+        {"a4.txt", "same"}},
+       {2, 3, 4}},
+      {{{"a1.txt", "same"}, {"a2.txt", "same"}}, {1}},
+      {{{"a1.txt", "same"}, {"b1.txt", "other"}, {"c.txt", "single"}, {"a2.txt", "same"}}, {3}},
+  };
+  for (const Case& c : cases) {
+    command(kMenuClearList);
+    dropAndWait(files(c.files));
+    ASSERT_EQ(table().rowCount(), static_cast<int>(c.files.size()));
+    // A selection left from before must not survive.
+    select({0, static_cast<int>(c.files.size()) - 1});
+    command(kMenuSelectDuplicates);
+    EXPECT_EQ(selectedRows(), c.duplicates) << c.files.size() << " rows";
+    EXPECT_EQ(focusedRow(), c.duplicates.front()) << "the first duplicate is current";
+  }
+}
+
 // A sum file as a user has one: names relative to its folder, one of them in GBK, one file
 // changed since, one gone, one that another program holds open without sharing it.
 struct SumFileCase {

@@ -14,16 +14,30 @@ WindowFingerprintShell::WindowFingerprintShell(FingerprintControls controls,
 
 void WindowFingerprintShell::selectRows(const std::vector<std::int32_t>& rows) {
   const HWND list = controls_.list;
+  const auto setState = [list](WPARAM row, UINT state) {
+    LVITEMA item{};
+    item.stateMask = LVIS_SELECTED;
+    item.state = state;
+    SendMessageA(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
+  };
   const auto select = [&] {
-    LVITEMA state{};
-    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    state.state = 0;
-    SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
-    state.stateMask = LVIS_SELECTED;
-    state.state = LVIS_SELECTED;
+    LVITEMA none{};
+    none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+    // The list selects all its rows in one call, any other set row by row: when more than half
+    // are wanted, all are selected and the others let go, so at most half the rows take a call.
+    const auto count = static_cast<std::int32_t>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    if (static_cast<std::int64_t>(rows.size()) * 2 <= count) {
+      for (const std::int32_t row : rows) setState(static_cast<WPARAM>(row), LVIS_SELECTED);
+      return;
+    }
+    std::vector<bool> wanted(static_cast<std::size_t>(count), false);
     for (const std::int32_t row : rows) {
-      SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
-                   reinterpret_cast<LPARAM>(&state));
+      if (row >= 0 && row < count) wanted[static_cast<std::size_t>(row)] = true;
+    }
+    setState(static_cast<WPARAM>(-1), LVIS_SELECTED);
+    for (std::int32_t row = 0; row < count; ++row) {
+      if (!wanted[static_cast<std::size_t>(row)]) setState(static_cast<WPARAM>(row), 0);
     }
   };
   // Drawn once at the end, not row by row.
