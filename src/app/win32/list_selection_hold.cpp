@@ -11,7 +11,9 @@ bool shiftHeld() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
 
 }  // namespace
 
-ListSelectionHold::ListSelectionHold(HWND list) : list_(list) {
+ListSelectionHold::ListSelectionHold(HWND list)
+    : list_(list),
+      listProcedure_(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(list, GWLP_WNDPROC))) {
   SetWindowSubclass(list_, procedure, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
 }
 
@@ -62,6 +64,15 @@ void ListSelectionHold::holdDuring(const std::function<void()>& change) {
   DefSubclassProc(list_, WM_SETREDRAW, FALSE, 0);
   const Release release{*this};
   change();
+}
+
+void ListSelectionHold::setRowSelected(int row, bool selected) {
+  if (list_ == nullptr) return;
+  LVITEMA state{};
+  state.stateMask = LVIS_SELECTED;
+  state.state = selected ? LVIS_SELECTED : 0;
+  CallWindowProcA(listProcedure_, list_, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+                  reinterpret_cast<LPARAM>(&state));
 }
 
 LRESULT CALLBACK ListSelectionHold::procedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam,

@@ -28,6 +28,12 @@ class ListSelectionHold {
   // `change`. GUI thread.
   void holdDuring(const std::function<void()>& change);
 
+  // Sets the selection state of `row` (-1: every row) to `selected`, through the list's own
+  // procedure rather than past this hold's: for the many calls of a change run in holdDuring,
+  // since under Wine each message through a subclass costs two round trips to its server.
+  // GUI thread.
+  void setRowSelected(int row, bool selected);
+
  private:
   static LRESULT CALLBACK procedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
                                     UINT_PTR id, DWORD_PTR self);
@@ -36,6 +42,8 @@ class ListSelectionHold {
   int selectedCount() const;
 
   HWND list_;
+  // The list's procedure before this hold subclassed it.
+  WNDPROC listProcedure_;
   // What the last WM_SETREDRAW of anyone else asked for.
   bool drawingWanted_ = true;
   int holds_ = 0;

@@ -14,7 +14,11 @@ WindowFingerprintShell::WindowFingerprintShell(FingerprintControls controls,
 
 void WindowFingerprintShell::selectRows(const std::vector<std::int32_t>& rows) {
   const HWND list = controls_.list;
-  const auto setState = [list](WPARAM row, UINT state) {
+  const auto setState = [this, list](WPARAM row, UINT state) {
+    if (selectionHold_ != nullptr) {
+      selectionHold_->setRowSelected(static_cast<int>(row), state != 0);
+      return;
+    }
     LVITEMA item{};
     item.stateMask = LVIS_SELECTED;
     item.state = state;
