@@ -68,6 +68,20 @@ Expected<void, NewFileFailure> writeNewFile(const Text& path, std::string_view b
 
 namespace new_file_steps {
 
+// Links to files are rare here and a replacement parts them, as a rename does.
+Expected<Text> replacedTarget(const Text& path) { return path; }
+
+bool sharedByLinks(const Text&) { return false; }
+
+Expected<void> rewriteInPlace(const Text&, std::string_view) {
+  SetLastError(ERROR_NOT_SUPPORTED);
+  return Unexpected{lastSystemFailure()};
+}
+
+Expected<void, NewFileFailure> writePart(const Text& part, std::string_view bytes, const Text&) {
+  return writeNewFile(part, bytes);
+}
+
 Text folderPartOf(const Text& path) {
   // The folder part ends at the last separator that is a character of its own: a double-byte
   // character's trail byte may be a backslash.
@@ -80,6 +94,14 @@ Text folderPartOf(const Text& path) {
 }
 
 Expected<void> movePartOver(const Text& part, const Text& path) {
+  // ReplaceFile gives the new text the replaced file's protection and attributes; where it
+  // cannot (another file system, a file it cannot merge), the plain rename still replaces it.
+  if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES &&
+      ReplaceFileA(path.c_str(), part.c_str(), nullptr,
+                   REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
+                   nullptr)) {
+    return {};
+  }
   if (MoveFileExA(part.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return {};
   const Failure failure = lastSystemFailure();
