@@ -58,6 +58,21 @@ find tree -type f -print0 >list0
 "$ffp" --format md5sum --files0-from list0 >nul-file.txt
 cmp -s nul.txt nul-file.txt || fail "--files0-from FILE"
 rm $'tree/new\nline.txt'
+# A NUL-separated list given to --files-from is refused before anything is read or written, and
+# the refusal names --files0-from: taken as lines it would name one file by the whole list.
+# Also when the first NUL comes long after good lines, and before the CSV header.
+for _ in $(seq 1 8000); do echo tree/a.txt; done >late-nul.txt  # past the first 64 KiB read
+printf 'tree/empty.bin\0tree/a.txt\0' >>late-nul.txt
+for case in "list0 md5sum" "late-nul.txt md5sum" "late-nul.txt csv" "- md5sum"; do
+  read -r list format <<<"$case"
+  set +e
+  "$ffp" --format "$format" --files-from "$list" <list0 >refused.txt 2>err.txt
+  status=$?
+  set -e
+  [ "$status" -eq 2 ] && [ ! -s refused.txt ] && [ "$(wc -l <err.txt)" -eq 1 ] &&
+    grep -q -- '--files0-from' err.txt ||
+    fail "NUL bytes in --files-from $list ($format): status $status, $(head -c 300 refused.txt err.txt)"
+done
 
 # "-" is the data on standard input, as md5sum and sha1sum read it, among other operands.
 for tool in md5sum sha1sum; do
