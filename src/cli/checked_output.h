@@ -13,10 +13,12 @@ namespace tessvar::cli {
 void ignoreFileSizeLimitSignal();
 
 // Standard output written through checks, in batches of whole lines of at most 4 KiB (the size
-// a pipe takes in one piece; a longer line goes alone), each batch one system call made while
-// stop signals wait. The first failure is told on standard error ("ffp: write error: …"),
-// except for a reader that has gone away (a closed pipe), which is quiet; then the process
-// ends with status 1 at once, so no more files are read for nothing. Used on the main thread.
+// a pipe takes in one piece, between the writes of any other program; a longer line goes alone,
+// whole between the writes of other ffp, which wait for it: see writeStandardOutput), each batch
+// one write made while stop signals wait. The first failure is told on standard error ("ffp: write
+// error: …"), except for a reader that has gone away (a closed pipe), which is quiet; then the
+// process ends with status 1 at once, so no more files are read for nothing. Used on the main
+// thread.
 class CheckedOutput {
  public:
   CheckedOutput();

@@ -93,6 +93,10 @@ int run(const Arguments& args, OutputFormat format, std::optional<SortRequest> s
   });
 
   ExpandedPaths expanded = expandOperands(args.paths, args.recursive);
+  if (expanded.refusal) {
+    std::fprintf(stderr, "ffp: %s\n", expanded.refusal->c_str());
+    return kExitUsage;
+  }
   for (const Text& note : expanded.notes) std::fprintf(stderr, "ffp: %s\n", note.c_str());
   for (const Text& problem : expanded.problems) std::fprintf(stderr, "ffp: %s\n", problem.c_str());
 

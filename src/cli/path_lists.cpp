@@ -15,9 +15,9 @@ struct CloseFile {
 
 }  // namespace
 
-void readPathList(const std::string& listFile, ListSeparator separator,
-                  const std::function<void(const Text& path)>& each,
-                  const std::function<void(const Text& problem)>& problem) {
+std::optional<Text> readPathList(const std::string& listFile, ListSeparator separator,
+                                 const std::function<void(const Text& path)>& each,
+                                 const std::function<void(const Text& problem)>& problem) {
   const bool standardInput = listFile == "-";
   std::unique_ptr<std::FILE, CloseFile> opened;
   if (!standardInput) {
@@ -25,7 +25,7 @@ void readPathList(const std::string& listFile, ListSeparator separator,
     opened.reset(std::fopen(listFile.c_str(), "rb"));
     if (!opened) {
       problem(listFile + ": " + std::strerror(errno != 0 ? errno : ENOENT));
-      return;
+      return std::nullopt;
     }
   }
   std::FILE* const in = standardInput ? stdin : opened.get();
@@ -50,6 +50,12 @@ void readPathList(const std::string& listFile, ListSeparator separator,
     const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), in);
     const char* piece = buffer.data();
     const char* const stop = piece + got;
+    // Looked for in each chunk before any of its lines is taken.
+    if (separator == ListSeparator::Line && std::memchr(piece, '\0', got) != nullptr) {
+      return listFile +
+             ": holds NUL bytes, so it is no list of lines; a list separated by NUL bytes (as "
+             "find -print0 writes it) is read with --files0-from";
+    }
     while (piece < stop) {
       const auto* found =
           static_cast<const char*>(std::memchr(piece, end, static_cast<std::size_t>(stop - piece)));
@@ -65,9 +71,10 @@ void readPathList(const std::string& listFile, ListSeparator separator,
   }
   if (std::ferror(in)) {
     problem(listFile + ": " + std::strerror(errno != 0 ? errno : EIO));
-    return;
+    return std::nullopt;
   }
   if (!entry.empty()) take();  // the last entry need not be closed
+  return std::nullopt;
 }
 
 }  // namespace tessvar::cli

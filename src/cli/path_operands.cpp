@@ -67,7 +67,8 @@ ExpandedPaths expandOperands(const PathOperands& operands, bool recursive) {
   const auto add = [&](const Text& path) { addOperand(path, recursive, out); };
   const auto problem = [&](const Text& text) { out.problems.push_back(text); };
   if (!operands.filesFrom.empty()) {
-    readPathList(operands.filesFrom, ListSeparator::Line, add, problem);
+    out.refusal = readPathList(operands.filesFrom, ListSeparator::Line, add, problem);
+    if (out.refusal) return out;
   }
   if (!operands.files0From.empty()) {
     readPathList(operands.files0From, ListSeparator::Nul, add, problem);

@@ -2,6 +2,7 @@
 // The paths that the command line names, expanded into the list a scan takes.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,9 @@ struct ExpandedPaths {
   std::vector<Text> notes;     // "PATH: reason" for operands passed over on purpose
   // For paths from a folder walk: the index in `paths` and the file its folder's listing found.
   std::vector<std::pair<std::size_t, FileIdentity>> listed;
+  // Set when a path list cannot be taken as given (a list of lines holding NUL bytes): a usage
+  // error, told before anything is read or written.
+  std::optional<Text> refusal;
 };
 
 // One identity per path of `expanded` (none known for the paths not from a walk), as the scan

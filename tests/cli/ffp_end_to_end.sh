@@ -31,6 +31,61 @@ got_md5="$(sed 's/^\\//; s/ .*//' md5.txt | sort)"
 files=$(wc -l <md5.txt)
 [ "$files" -eq 7 ] || fail "expected 7 files (link to a file included, loop not followed), got $files"
 
+# A tree far deeper than the open-file limit (1,500 levels under ulimit -n 32): the walk holds a
+# few folders open, not one a level, and comes back up to each level for the files named after
+# its folder, so every file is found, with md5sum's digests, and nothing is told.
+python3 - <<'PY'
+import os
+path = "deep"
+for level in range(1, 1501):
+    path += "/d"
+    os.makedirs(path)
+    if level % 100 == 0 or level > 1495:
+        for name in ("a", "f"):  # one before the folder "d", one after it
+            with open(f"{path}/{name}{level}", "w") as f:
+                f.write(f"level {level} {name}\n")
+PY
+(ulimit -n 32 && exec "$ffp" -r --format md5sum deep) >deep.txt 2>deep-err.txt ||
+  fail "1,500 levels under ulimit -n 32: status $?, $(head -c 300 deep-err.txt)"
+[ ! -s deep-err.txt ] || fail "1,500 levels: $(head -c 300 deep-err.txt)"
+find deep -type f -print0 | xargs -0 md5sum | LC_ALL=C sort >deep-want.txt
+[ "$(wc -l <deep-want.txt)" -eq 38 ] || fail "the deep tree has $(wc -l <deep-want.txt) files"
+LC_ALL=C sort deep.txt | cmp -s - deep-want.txt ||
+  fail "1,500 levels: $(LC_ALL=C sort deep.txt | diff - deep-want.txt | head -c 600)"
+rm -rf deep
+
+# A folder that the walk closed on its way down, swapped for a link out of the tree before the
+# walk comes back up to it: it is told as replaced, and nothing beyond the link is listed. gdb
+# holds ffp at the walk's second opening of the folder (on x86-64, where gdb is at hand).
+if [ "$(uname -m)" = x86_64 ] && command -v gdb >/dev/null; then
+  mkdir -p swap/outside "swap/root/x$(printf '/d%.0s' $(seq 1 20))"
+  echo outside >swap/outside/zz
+  echo inside >swap/root/x/zz  # named after the folder "d": taken after the walk comes back
+  echo top >swap/root/a
+  cat >swap.gdb <<'GDB'
+set breakpoint pending on
+break openat if *(char*)$rsi == 'x' && *((char*)$rsi + 1) == 0
+ignore 1 1
+commands 1
+  silent
+  shell mv swap/root/x swap/x-before && ln -s ../outside swap/root/x
+  continue
+end
+run -r --format md5sum swap/root >swap.txt 2>swap-err.txt
+GDB
+  gdb -q -batch -x swap.gdb "$ffp" >gdb.txt 2>&1 || true
+  if [ -f swap-err.txt ]; then
+    [ -L swap/root/x ] || fail "the walk never opened swap/root/x again"
+    grep -q '^ffp: swap/root/x: replaced since its folder was listed$' swap-err.txt ||
+      fail "swapped folder: $(cat swap-err.txt)"
+    ! grep -q "$(md5sum <swap/outside/zz | cut -c1-32)" swap.txt || fail "read through the link"
+    [ "$(cat swap.txt)" = "$(md5sum swap/root/a)" ] || fail "swapped folder: $(cat swap.txt)"
+  else
+    echo "gdb could not run ffp: the swapped-folder case is passed over" >&2
+  fi
+  rm -rf swap
+fi
+
 # Uppercase by default in the text view, lowercase with --lower.
 "$ffp" tree/a.txt | grep -q '900150983CD24FB0D6963F7D28E17F72' || fail "uppercase MD5 line"
 "$ffp" --lower tree/a.txt | grep -q 'a9993e364706816aba3e25717850c26c9cd0d89d' || fail "--lower"
@@ -58,6 +113,21 @@ find tree -type f -print0 >list0
 "$ffp" --format md5sum --files0-from list0 >nul-file.txt
 cmp -s nul.txt nul-file.txt || fail "--files0-from FILE"
 rm $'tree/new\nline.txt'
+# A NUL-separated list given to --files-from is refused before anything is read or written, and
+# the refusal names --files0-from: taken as lines it would name one file by the whole list.
+# Also when the first NUL comes long after good lines, and before the CSV header.
+for _ in $(seq 1 8000); do echo tree/a.txt; done >late-nul.txt  # past the first 64 KiB read
+printf 'tree/empty.bin\0tree/a.txt\0' >>late-nul.txt
+for case in "list0 md5sum" "late-nul.txt md5sum" "late-nul.txt csv" "- md5sum"; do
+  read -r list format <<<"$case"
+  set +e
+  "$ffp" --format "$format" --files-from "$list" <list0 >refused.txt 2>err.txt
+  status=$?
+  set -e
+  [ "$status" -eq 2 ] && [ ! -s refused.txt ] && [ "$(wc -l <err.txt)" -eq 1 ] &&
+    grep -q -- '--files0-from' err.txt ||
+    fail "NUL bytes in --files-from $list ($format): status $status, $(head -c 300 refused.txt err.txt)"
+done
 
 # "-" is the data on standard input, as md5sum and sha1sum read it, among other operands.
 for tool in md5sum sha1sum; do

@@ -38,6 +38,49 @@ for run in $(seq 1 10); do
   LC_ALL=C sort got.txt | cmp -s - want.txt || fail "xargs -P4, run $run: not every file once"
 done
 
+# --- Lines longer than a pipe takes in one piece, from four ffp at once into one pipe -------
+# JSON lines of 5 to 20 KiB (long names that are not UTF-8, in deep folders). Whether or not the
+# writers meet, every line must arrive whole, once, with the digests hashlib gives.
+python3 - <<'PY'
+import os, random
+rng = random.Random(7)
+def name(length):  # bytes 0x80 to 0xFF: never UTF-8 on their own
+    return bytes(rng.randrange(0x80, 0x100) for _ in range(length))
+folders = [name(250) for _ in range(10)]
+for i in range(600):
+    folder = os.path.join(b"long", *folders[: 4 + i % 7])
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name(180) + b"%d" % i), "wb") as f:
+        f.write(rng.randbytes(i % 300))
+PY
+cat >check_long.py <<'PY'
+import hashlib, json, os, sys
+data = open(sys.argv[1], "rb").read()
+assert data.endswith(b"\n"), "the output ends inside a line"
+want = set()
+for top, _, names in os.walk(b"long"):
+    want.update(os.path.join(top, n) for n in names)
+seen, sizes = set(), []
+for number, line in enumerate(data[:-1].split(b"\n"), 1):
+    sizes.append(len(line))
+    try:
+        row = json.loads(line.decode("utf-8"))
+        path = bytes.fromhex(row["path_bytes"])
+    except Exception as error:
+        sys.exit(f"line {number} is not whole ({len(line)} bytes): {error}: {line[:80]!r}...")
+    content = open(path, "rb").read()
+    assert row["md5"] == hashlib.md5(content).hexdigest().upper(), (number, row["md5"])
+    assert row["sha1"] == hashlib.sha1(content).hexdigest().upper(), (number, row["sha1"])
+    assert path not in seen, f"line {number}: a file twice"
+    seen.add(path)
+assert seen == want, f"{len(want - seen)} files without a line"
+assert 5 * 1024 <= min(sizes) and max(sizes) <= 20 * 1024, (min(sizes), max(sizes))
+PY
+for run in 1 2 3; do
+  find long -type f -print0 | xargs -0 -n 20 -P 4 "$ffp" --format json | cat >long.json
+  python3 check_long.py long.json || fail "xargs -P4, lines over 4 KiB, run $run"
+done
+
 # syscall_of PID: the number of the system call the main thread waits in, and its first argument.
 syscall_of() { cut -d' ' -f1,2 "/proc/$1/syscall" 2>/dev/null; }
 wait_for_syscall() {  # pid "number fd"
