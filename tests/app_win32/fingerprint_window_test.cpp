@@ -359,6 +359,27 @@ TEST_F(FingerprintWindowTest, TheClipboardItemComparesWhatAnotherProgramCopied) 
   EXPECT_EQ(boxes_.shown().size(), 1u) << "an empty clipboard is told";
 }
 
+// A paste far longer than an edit box's usual limit of 32,767 characters, with the digest at
+// its end: the field takes it whole and Enter finds the row, as the clipboard item does.
+TEST_F(FingerprintWindowTest, ALongPasteIntoTheFieldIsComparedWhole) {
+  dropAndWait(files({{"empty.bin", ""}, {"abc.txt", "abc"}}));
+  ASSERT_EQ(table().rowCount(), 2);
+  Text pasted;
+  while (pasted.size() < 45000) pasted += "release notes, read me first; ";
+  pasted += "MD5: " + Text(kAbcMd5);
+  ASSERT_TRUE(clipboard_.setText(pasted));
+  const HWND field = control(kPastedHashFieldId);
+  SetWindowTextA(field, "");
+  SetFocus(field);
+  SendMessageA(field, WM_PASTE, 0, 0);
+  EXPECT_EQ(windowText(field).size(), pasted.size()) << "nothing cut";
+  boxes_.clear();
+  pressEnterInField();
+  EXPECT_EQ(selectedRows(), std::vector<int>{1});
+  EXPECT_NE(status().find("abc.txt"), Text::npos) << status();
+  EXPECT_TRUE(boxes_.shown().empty());
+}
+
 TEST_F(FingerprintWindowTest, IdenticalFilesShareABandAndTheDuplicatesAreSelected) {
   dropAndWait(files({{"a1.txt", "same"},
                      {"b1.txt", "other"},
