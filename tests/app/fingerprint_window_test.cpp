@@ -259,6 +259,25 @@ TEST_F(FingerprintWindowTest, ClipboardMenuItemPutsTheClipboardInTheFieldAndComp
   EXPECT_NE(status(), "与 b.txt 的SHA1一致");
 }
 
+// A paste far longer than an edit line's usual limit of 32,767 characters, with the digest at
+// its end: the field takes it whole and Enter finds the row, as the clipboard command does.
+TEST_F(FingerprintWindowTest, ALongPasteIntoTheFieldIsComparedWhole) {
+  TempDir dir;
+  const std::string bytes = "long paste";
+  scanAndWait(TextList({dir.writeFile("a.txt", "a"), dir.writeFile("b.txt", bytes)}));
+  std::string pasted;
+  while (pasted.size() < 45000) pasted += "release notes, read me first; ";
+  pasted += "\r\nSHA1: " + upper(sha1Hex(bytes)) + "\r\n";
+  QGuiApplication::clipboard()->setText(QString::fromStdString(pasted));
+  field().clear();
+  field().setFocus();
+  QTest::keyClick(&field(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(field().text().size(), QString::fromStdString(pasted).size()) << "nothing cut";
+  QTest::keyClick(&field(), Qt::Key_Return);
+  EXPECT_EQ(selected(), std::vector<std::int32_t>{1});
+  EXPECT_EQ(status(), "与 b.txt 的SHA1一致");
+}
+
 TEST_F(FingerprintWindowTest, IdenticalFilesAreBandedAndTheDuplicatesSelected) {
   TempDir dir;
   // Groups interleaved in the list: a, b, unique, a, b, b.

@@ -359,6 +359,27 @@ TEST_F(FingerprintWindowTest, TheClipboardItemComparesWhatAnotherProgramCopied) 
   EXPECT_EQ(boxes_.shown().size(), 1u) << "an empty clipboard is told";
 }
 
+// A paste far longer than an edit box's usual limit of 32,767 characters, with the digest at
+// its end: the field takes it whole and Enter finds the row, as the clipboard item does.
+TEST_F(FingerprintWindowTest, ALongPasteIntoTheFieldIsComparedWhole) {
+  dropAndWait(files({{"empty.bin", ""}, {"abc.txt", "abc"}}));
+  ASSERT_EQ(table().rowCount(), 2);
+  Text pasted;
+  while (pasted.size() < 45000) pasted += "release notes, read me first; ";
+  pasted += "MD5: " + Text(kAbcMd5);
+  ASSERT_TRUE(clipboard_.setText(pasted));
+  const HWND field = control(kPastedHashFieldId);
+  SetWindowTextA(field, "");
+  SetFocus(field);
+  SendMessageA(field, WM_PASTE, 0, 0);
+  EXPECT_EQ(windowText(field).size(), pasted.size()) << "nothing cut";
+  boxes_.clear();
+  pressEnterInField();
+  EXPECT_EQ(selectedRows(), std::vector<int>{1});
+  EXPECT_NE(status().find("abc.txt"), Text::npos) << status();
+  EXPECT_TRUE(boxes_.shown().empty());
+}
+
 TEST_F(FingerprintWindowTest, IdenticalFilesShareABandAndTheDuplicatesAreSelected) {
   dropAndWait(files({{"a1.txt", "same"},
                      {"b1.txt", "other"},
@@ -532,6 +553,65 @@ TEST_F(FingerprintWindowTest, VerifyingASumFileGivesEveryListedFileItsVerdict) {
   }
   command(kMenuClearList);
   EXPECT_EQ(columnCount(), kTableColumnCount) << "the verdict column goes with the list";
+}
+
+// Names of files that are gone, as the row shows them: the reading the list was written in,
+// told by a BOM, by lines that are UTF-8 throughout, or by a name that is no GBK text. A name
+// that reads both ways in a list of mixed lines keeps its GBK reading.
+TEST_F(FingerprintWindowTest, AGoneFileShowsItsNameInTheLettersTheListMeant) {
+  // UTF-8 names: the first is no GBK text, the second reads as GBK too (as "鍒犻櫎.txt").
+  const std::string deletedUtf8 = "\xE5\xB0\x86\xE8\xA2\xAB\xE5\x88\xA0\xE9\x99\xA4.txt";
+  const std::string oneUtf8 = "\xE5\x88\xA0.txt";               // 删.txt, no GBK text either
+  const std::string bothUtf8 = "\xE5\x88\xA0\xE9\x99\xA4.txt";  // 删除.txt
+  // GBK names: the second reads as UTF-8 too (as "д.txt").
+  const std::string deletedGbk = "\xBD\xAB\xB1\xBB\xC9\xBE\xB3\xFD.txt";
+  const std::string writeGbk = "\xD0\xB4.txt";  // 写.txt
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<Text> shownNames;  // the rows of the gone files
+  };
+  const auto line = [](const std::string& name) {
+    return std::string(kEmptyMd5) + "  " + name + "\n";
+  };
+  const std::string ok = std::string(kAbcMd5) + "  ok.txt\n";
+  const std::vector<Case> cases = {
+      {"UTF-8, as md5sum writes on Linux",
+       ok + line(deletedUtf8) + line(bothUtf8),
+       {shown("将被删除.txt"), shown("删除.txt")}},
+      {"UTF-8 with a BOM, one GBK line",
+       "\xEF\xBB\xBF" + ok + line(bothUtf8) + line(deletedGbk),
+       {shown("删除.txt"), shown("将被删除.txt")}},
+      {"GBK", ok + line(deletedGbk) + line(writeGbk), {shown("将被删除.txt"), shown("写.txt")}},
+      // The name that reads both ways stays as the list's bytes stand.
+      {"mixed lines",
+       ok + line(oneUtf8) + line(deletedGbk) + line(bothUtf8),
+       {shown("删.txt"), shown("将被删除.txt"), bothUtf8}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    command(kMenuClearList);
+    files({{"ok.txt", "abc"}});
+    const std::string sumFile = base_ + "list.md5";
+    writeFile(sumFile, c.text);
+    openChoice_ = sumFile;
+    boxes_.clear();
+    command(kMenuVerifySumFile);
+    ASSERT_TRUE(testing::pumpUntil([&] { return !boxes_.shown().empty(); })) << "no box at the end";
+    testing::pumpFor(30);
+    ASSERT_EQ(table().rowCount(), static_cast<int>(c.shownNames.size()) + 1);
+    EXPECT_EQ(listText(rowNamed("ok.txt"), ListViewMarks::kVerdictColumn),
+              uiText(UiText::VerdictOk));
+    for (const Text& name : c.shownNames) {
+      const int row = rowNamed(name);
+      ASSERT_GE(row, 0) << systemTextToUtf8(name)
+                        << " has a row; the rows: " << systemTextToUtf8(table().cellText(1, 0))
+                        << ", " << systemTextToUtf8(table().cellText(2, 0));
+      EXPECT_EQ(listText(row, 0), name);
+      EXPECT_TRUE(table().cellText(row, columnIndex(ResultColumn::Path)).ends_with("\\" + name));
+      EXPECT_EQ(listText(row, ListViewMarks::kVerdictColumn), uiText(UiText::VerdictMissing));
+    }
+  }
 }
 
 // Saving: all rows when none is selected, else the selected ones; only the computed digests

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "app/common/digest_columns.h"
@@ -120,11 +121,69 @@ void count(SumCheckSummary& summary, CheckVerdict verdict) {
   }
 }
 
+// True when `bytes` are UTF-8 throughout: no byte that UTF-8 forbids, no overlong form, no
+// surrogate, nothing past U+10FFFF.
+bool isUtf8Throughout(std::string_view bytes) {
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const auto lead = static_cast<unsigned char>(bytes[at]);
+    if (lead < 0x80) {
+      ++at;
+      continue;
+    }
+    std::size_t length = 0;
+    unsigned char low = 0x80;  // the range of the byte after the lead
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (bytes.size() - at < length) return false;
+    for (std::size_t i = 1; i < length; ++i) {
+      const auto next = static_cast<unsigned char>(bytes[at + i]);
+      if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) return false;
+    }
+    at += length;
+  }
+  return true;
+}
+
+// Whether a sum file says it was written in UTF-8: a BOM, or lines that are UTF-8 throughout (a
+// GBK list whose every name also reads as UTF-8 is rare).
+bool sumTextIsUtf8(std::string_view bytes) {
+  return bytes.starts_with("\xEF\xBB\xBF") || isUtf8Throughout(bytes);
+}
+
+// True when `name` is text of the system code page: it comes back the same from a round trip
+// through UTF-8, as no byte sequence that the code page lacks does.
+bool isCodePageText(const Text& name) { return utf8ToSystemText(systemTextToUtf8(name)) == name; }
+
+// Whether `utf8Name`, the UTF-8 reading of a listed name when neither reading names a file, is
+// the one to show. Only the coreutils layouts keep a name as the list's bytes (the others were
+// put into the system code page when read); the reading must hold in the system code page
+// without loss; and the list must be UTF-8 (`listIsUtf8`), or the name no text of the code page.
+bool showsAsUtf8(const CheckEntry& entry, const Text& utf8Name, bool listIsUtf8) {
+  if (entry.layout != CheckLayout::SumLine && entry.layout != CheckLayout::BsdTag) return false;
+  if (systemTextToUtf8(utf8Name) != entry.name) return false;
+  return listIsUtf8 || !isCodePageText(entry.name);
+}
+
 // Where the file of `entry` is looked for. md5sum and its kin on a UTF-8 system write names as
 // UTF-8, which a program of another code page reads as other letters: when the name as it
 // stands names no file that opens (its folder may be missing too), its UTF-8 reading is tried,
-// and kept if that file is there.
-void findListedFile(SumCheckTarget& target, CheckEntry& entry, const Text& folder) {
+// and kept if that file is there. When neither reading names a file, the row shows the one the
+// list meant (showsAsUtf8).
+void findListedFile(SumCheckTarget& target, CheckEntry& entry, const Text& folder,
+                    bool listIsUtf8) {
   target.path = checkedPath(entry, folder);
   target.early = verdictBeforeScan(target.path);
   if (!target.early || CodePage::system().isUtf8()) return;
@@ -139,7 +198,12 @@ void findListedFile(SumCheckTarget& target, CheckEntry& entry, const Text& folde
   asUtf8.name = std::move(*converted);
   const Text path = checkedPath(asUtf8, folder);
   const std::optional<CheckVerdict> early = verdictBeforeScan(path);
-  if (early == CheckVerdict::Missing) return;
+  if (early == CheckVerdict::Missing) {
+    // A name that is no text of the code page names no file, whatever its look said (an
+    // invalid name); one that is may name a file that cannot be opened, which keeps it.
+    const bool listedIsThere = target.early != CheckVerdict::Missing && isCodePageText(entry.name);
+    if (listedIsThere || !showsAsUtf8(entry, asUtf8.name, listIsUtf8)) return;
+  }
   target.path = path;
   target.early = early;
   entry.name = std::move(asUtf8.name);
@@ -175,9 +239,10 @@ Expected<SumCheckPlan> planSumFileCheck(const Text& sumFile) {
   // Full paths in the rows, so that a sum file saved from them elsewhere still finds the files.
   const Text folder = folderOfPath(fullPathOf(sumFile));
   plan.targets.reserve(parsed.entries.size());
+  const bool listIsUtf8 = sumTextIsUtf8(*bytes);
   for (CheckEntry& entry : parsed.entries) {
     SumCheckTarget target;
-    findListedFile(target, entry, folder);
+    findListedFile(target, entry, folder, listIsUtf8);
     if (!target.early) {
       for (DigestKind kind : kEveryDigestKind) {
         if (expectedDigest(entry, kind)) plan.kindsNeeded[static_cast<std::size_t>(kind)] = true;

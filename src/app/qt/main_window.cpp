@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QStandardPaths>
 #include <algorithm>
+#include <limits>
 
 #include "app/common/window_commands.h"
 #include "app/common/window_layout.h"
@@ -169,6 +170,9 @@ void MainWindow::createOptionControls() {
   pastedHashField_ = new QLineEdit(this);
   pastedHashField_->setObjectName(nameOf(names::kPastedHashField));
   pastedHashField_->setGeometry(rectOf(layout::kPastedHashField));
+  // A paste is compared whole, as the clipboard command compares it; the default limit of
+  // 32,767 characters would cut a long one silently.
+  pastedHashField_->setMaxLength(std::numeric_limits<int>::max());
   pastedHashLabel_->setBuddy(pastedHashField_);
   sortMarkerLabel_ = plainLabel(this, names::kSortMarkerLabel, UiText::SortMarkerInitial,
                                 rectOf(layout::kSortMarkerLabel));

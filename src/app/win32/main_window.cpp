@@ -168,8 +168,12 @@ void MainWindow::createControls() {
   // After the check boxes in the tab order too.
   createChild({"STATIC", uiText(UiText::FieldPastedHash), WS_VISIBLE | SS_CENTERIMAGE, 0,
                layout::kPastedHashLabel, kPastedHashLabelId});
-  createChild({"EDIT", Text(), WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
-               layout::kPastedHashField, kPastedHashFieldId});
+  const HWND pastedHashField =
+      createChild({"EDIT", Text(), WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
+                   layout::kPastedHashField, kPastedHashFieldId});
+  // A paste is compared whole, as the clipboard command compares it; the edit box's default
+  // limit of 32,767 characters would cut a long one silently. Zero asks for the largest.
+  SendMessageA(pastedHashField, EM_SETLIMITTEXT, 0, 0);
   createChild(
       {"STATIC", uiText(UiText::HintLabel), WS_VISIBLE, 0, layout::kHintLabel, kHintLabelId});
   createChild(
