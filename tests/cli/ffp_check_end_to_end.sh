@@ -135,7 +135,10 @@ for i in $(seq 1 200000); do echo "$good_a  tree/a.txt"; done >long.md5
 [ "$(wc -l <long.out)" -eq 200000 ] && [ "$(sort -u long.out)" = "tree/a.txt: OK" ] ||
   fail "long list: every line once"
 # (A sanitized build holds freed memory in quarantine: the bound is for a plain build.)
-ldd "$ffp" 2>/dev/null | grep -qE 'lib(a|t|ub)san' || [ "$(cat rss.txt)" -lt 30000 ] || fail "long list: $(cat rss.txt) KiB held for 200,000 lines"
+# (ldd into a file: under pipefail a grep -q that stops early kills ldd, and the sanitized
+# build would be held to the plain bound.)
+ldd "$ffp" >ldd.txt 2>/dev/null || true
+grep -qE 'lib(a|t|ub)san' ldd.txt || [ "$(cat rss.txt)" -lt 30000 ] || fail "long list: $(cat rss.txt) KiB held for 200,000 lines"
 if [ "$(id -u)" -ne 0 ]; then
   printf 'r' >locked.txt
   chmod 000 locked.txt
@@ -148,7 +151,8 @@ fi
 "$ffp" -c --format md5sum good.md5 >/dev/null 2>&1
 [ $? -eq 2 ] || fail "--format beside --check is a usage error"
 set -e
-"$ffp" --version | grep -Eq '^ffp [0-9]+\.[0-9]+' || fail "--version"
+"$ffp" --version >version.txt
+grep -Eq '^ffp [0-9]+\.[0-9]+' version.txt || fail "--version"
 
 # A BOM and both digest kinds in one file, and names relative to --base-dir.
 (printf '\xef\xbb\xbf'; cat good.md5 good.sha1) >mixed.txt
