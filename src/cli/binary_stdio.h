@@ -8,4 +8,8 @@ namespace tessvar::cli {
 // Main thread, before any input or output.
 void useBinaryStdio();
 
+// False when the program was started with standard input closed: the next file opened would
+// then take its number, and reading standard input would read that file. Main thread.
+bool standardInputOpen();
+
 }  // namespace tessvar::cli

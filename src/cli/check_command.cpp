@@ -1,5 +1,6 @@
 #include "cli/check_command.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,9 +12,11 @@
 
 #include "base/fault.h"
 #include "base/fault_report.h"
+#include "cli/binary_stdio.h"
 #include "cli/checked_output.h"
 #include "cli/console_host.h"
 #include "cli/row_records.h"
+#include "cli/standard_input_row.h"
 #include "formats/check_file.h"
 #include "formats/check_paths.h"
 #include "scan/file_facts.h"
@@ -35,6 +38,12 @@ void say(const Text& text) { std::fprintf(stderr, "ffp: %s\n", text.c_str()); }
 
 std::string plural(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// A sum line or tag listing "-" asks for standard input, as md5sum -c reads it.
+bool namesStandardInput(const CheckEntry& entry) {
+  return entry.name == "-" &&
+         (entry.layout == CheckLayout::SumLine || entry.layout == CheckLayout::BsdTag);
 }
 
 struct CloseFile {
@@ -68,10 +77,14 @@ struct Tally {
 class CheckRun {
  public:
   CheckRun(const std::string& file, const CheckOptions& options, CheckedOutput& output)
-      : shownFile_(file == "-" ? "standard input" : file), options_(options), output_(output) {}
+      : shownFile_(file == "-" ? "standard input" : file),
+        listOnStandardInput_(file == "-"),
+        options_(options),
+        output_(output) {}
 
   int run(const std::string& file) {
     std::unique_ptr<std::FILE, CloseFile> opened;
+    standardInputOpen_ = standardInputOpen();  // asked before the list may take its number
     if (file != "-") {
       errno = 0;
       opened.reset(std::fopen(file.c_str(), "rb"));
@@ -103,7 +116,10 @@ class CheckRun {
         chunk.remove_prefix(end + 1);
       }
       partial += chunk;
-      if (reader.entriesHeld() >= kBatchEntries) checkBatch(reader.take());
+      // Problems are handed on as records are, so that unreadable lines take no memory either.
+      if (reader.entriesHeld() >= kBatchEntries || reader.problemsHeld() >= kBatchEntries) {
+        checkBatch(reader.take());
+      }
       if (got < buffer.size()) {
         if (std::ferror(in)) readError = errno != 0 ? errno : EIO;
         break;
@@ -130,13 +146,14 @@ class CheckRun {
 
  private:
   void checkBatch(CheckText batch) {
+    if (listOnStandardInput_) refuseStandardInputEntries(batch);
     reportLineProblems(batch.problems);
     if (batch.entries.empty()) return;
     entriesSeen_ += batch.entries.size();
     std::vector<Text> paths;
     paths.reserve(batch.entries.size());
     for (const CheckEntry& entry : batch.entries) {
-      paths.push_back(checkedPath(entry, options_.baseDir));
+      paths.push_back(namesStandardInput(entry) ? Text("-") : checkedPath(entry, options_.baseDir));
     }
     reportConflicts(batch.entries, paths);
     scan(batch.entries, paths);
@@ -144,6 +161,20 @@ class CheckRun {
     host_.reset();
     failures_.clear();
     records_.clear();
+  }
+
+  // With the list itself on standard input, a listed "-" cannot be read: as md5sum does, such a
+  // line counts as unreadable.
+  static void refuseStandardInputEntries(CheckText& batch) {
+    const auto refused = std::ranges::stable_partition(
+        batch.entries, [](const CheckEntry& entry) { return !namesStandardInput(entry); });
+    if (refused.empty()) return;
+    for (const CheckEntry& entry : refused) {
+      batch.problems.push_back(
+          {entry.line, "\"-\" names standard input, which holds the list being checked"});
+    }
+    batch.entries.erase(refused.begin(), refused.end());
+    std::ranges::stable_sort(batch.problems, {}, &CheckLineProblem::line);
   }
 
   void reportLineProblems(const std::vector<CheckLineProblem>& problems) {
@@ -161,6 +192,7 @@ class CheckRun {
   void reportConflicts(const std::vector<CheckEntry>& entries, const std::vector<Text>& paths) {
     std::unordered_map<Text, std::size_t> first;
     for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (namesStandardInput(entries[i])) continue;  // each "-" reads on where the last stopped
       const auto [it, added] = first.emplace(paths[i], i);
       if (added || options_.status) continue;
       const CheckEntry& a = entries[it->second];
@@ -187,8 +219,9 @@ class CheckRun {
     }
     std::vector<Text> unique;
     std::unordered_map<Text, bool> seen;
-    for (const Text& path : paths) {
-      if (seen.emplace(path, true).second) unique.push_back(path);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      if (namesStandardInput(entries[i])) continue;  // read as its turn comes, not scanned
+      if (seen.emplace(paths[i], true).second) unique.push_back(paths[i]);
     }
     host_.emplace(ConsoleOptions{md5, sha1, true, sha256}, options_.showProgress);
     setFaultHandler([this](std::int32_t code, const Text& text) {
@@ -214,32 +247,46 @@ class CheckRun {
     const bool asListed =
         entry.layout == CheckLayout::SumLine || entry.layout == CheckLayout::BsdTag;
     const Text shown = shownName(asListed ? entry.name : path);
-    const Text* failure = failures_.find(path);
-    const auto found = records_.find(path);
+    const FileRecord* record = nullptr;
+    FileRecord standardInput;
     std::optional<Text> reason;
-    if (failure) {
+    if (namesStandardInput(entry)) {
+      const ConsoleOptions wanted{entry.md5.has_value(), entry.sha1.has_value(), true,
+                                  entry.sha256.has_value()};
+      reason = standardInputOpen_ ? readStandardInputRecord(wanted, standardInput)
+                                  : Text(std::strerror(EBADF));
+      record = &standardInput;
+    } else if (const Text* failure = failures_.find(path)) {
       reason = *failure;
-    } else if (found == records_.end()) {
+    } else if (const auto found = records_.find(path); found != records_.end()) {
+      record = &found->second;
+    } else {
       reason = "was not scanned";
     }
     Text md5;
     Text sha1;
     Text sha256;
     if (!reason) {
-      md5 = found->second.digestText(DigestKind::md5, true);
-      sha1 = found->second.digestText(DigestKind::sha1, true);
-      sha256 = found->second.digestText(DigestKind::sha256, true);
+      md5 = record->digestText(DigestKind::md5, true);
+      sha1 = record->digestText(DigestKind::sha1, true);
+      sha256 = record->digestText(DigestKind::sha256, true);
       if ((entry.md5 && md5.empty()) || (entry.sha1 && sha1.empty()) ||
           (entry.sha256 && sha256.empty())) {
         reason = "cannot be read";
       }
     }
     if (reason) {
-      const bool missing = !queryFileAttributes(path);
-      if (missing && options_.ignoreMissing) return;
+      // A path that cannot be looked up fails with the system's reason; only one that does not
+      // exist is passed over by --ignore-missing, as md5sum does.
+      if (!namesStandardInput(entry)) {
+        const FileFacts facts = queryFileFacts(path);
+        const int lookupError = facts.attributes ? 0 : facts.lookupError;
+        if (lookupError == ENOENT && options_.ignoreMissing) return;
+        if (lookupError != 0) reason = Text(std::strerror(lookupError));
+      }
       ++tally_.unreadable;
       output_.flush();  // the message and the result line come in the order md5sum gives them
-      say(shown + ": " + (missing ? Text("No such file or directory") : *reason));
+      say(shown + ": " + *reason);
       if (!options_.status) output_.write(shown + ": FAILED open or read\n");
       return;
     }
@@ -289,6 +336,8 @@ class CheckRun {
   }
 
   std::string shownFile_;
+  bool listOnStandardInput_;
+  bool standardInputOpen_ = true;
   const CheckOptions& options_;
   CheckedOutput& output_;
   std::size_t badLines_ = 0;

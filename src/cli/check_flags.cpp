@@ -14,7 +14,8 @@ void addCheckFlags(CLI::App& app, CheckRequest& request) {
       app.add_flag("--strict", o.strict, "With --check: a line that cannot be read fails"),
       app.add_flag("--warn", o.warn, "With --check: warn of every line that cannot be read"),
       app.add_flag("--ignore-missing", o.ignoreMissing,
-                   "With --check: pass over listed files that do not exist"),
+                   "With --check: pass over listed files that do not exist (others that cannot be "
+                   "read still fail)"),
       app.add_option("--base-dir", o.baseDir,
                      "With --check: find relative names in DIR instead of the current folder"),
   };

@@ -134,46 +134,53 @@ bool isBlank(std::string_view line) {
   return line.find_first_not_of(" \t") == std::string_view::npos;
 }
 
+// md5sum's rule: the first sum line decides between "digest  name" and "digest name".
+enum class SumLayout { Unknown, TwoSpaces, OneSpace };
+
 }  // namespace
 
-// The layouts are told apart line by line; a record of this program's layouts whose name or path
-// holds a bare LF spans lines up to the next CR LF.
+// The layouts are told apart line by line. A record of this program's CR LF layouts whose name or
+// path holds a bare LF spans lines up to the next CR LF; such a join is tried only where it cannot
+// swallow records: after a CR LF line (or at the start), and given up, its lines read one by one,
+// as soon as a held line would read on its own.
 class CheckLineParser {
  public:
   void addLine(std::string_view line) {
     ++received_;
     if (received_ == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
-    if (!joined_.empty()) {
-      joined_.emplace_back(line);
-      joinedBytes_ += line.size() + 1;
-      if (line.ends_with('\r')) {
-        std::string whole;
-        for (std::size_t i = 0; i < joined_.size(); ++i) {
-          if (i > 0) whole += '\n';
-          whole += joined_[i];
-        }
-        const std::int32_t first = joinedFirst_;
-        joined_.clear();
-        crLfText_ = CrLf::Yes;
-        take(whole, first);
-      } else if (joinedBytes_ > kMaxJoinedBytes) {
-        unjoin();
-      }
-      return;
-    }
     const bool crLf = line.ends_with('\r');
-    if (!crLf && crLfText_ != CrLf::No && holdsNameOrPath(line)) {
-      joined_.emplace_back(line);
-      joinedBytes_ = line.size() + 1;
-      joinedFirst_ = received_;
+    if (!held_.empty()) {
+      if (!readsAlone(withoutCr(line))) {
+        held_.emplace_back(line);
+        heldBytes_ += line.size() + 1;
+        if (heldCsv_) heldQuote_ = csvQuoteState(withoutCr(line), heldQuote_);
+        if (crLf || (heldCsv_ && heldQuote_ != CsvQuote::Open)) {
+          const std::string whole = joinedHeld();
+          const std::int32_t first = heldFirst_;
+          held_.clear();
+          previous_ = crLf ? LineEnd::CrLf : LineEnd::Lf;
+          take(whole, first);
+        } else if (heldBytes_ > kMaxJoinedBytes) {
+          release();
+        }
+        return;
+      }
+      release();  // and the line is read as any other
+    }
+    if (!crLf && previous_ != LineEnd::Lf && startsJoin(line)) {
+      held_.emplace_back(line);
+      heldBytes_ = line.size() + 1;
+      heldFirst_ = received_;
+      heldCsv_ = inCsv_;
+      heldQuote_ = CsvQuote::Open;
       return;
     }
-    if (crLfText_ == CrLf::Unknown) crLfText_ = crLf ? CrLf::Yes : CrLf::No;
+    previous_ = crLf ? LineEnd::CrLf : LineEnd::Lf;
     take(line, received_);
   }
 
   void finish() {
-    if (!joined_.empty()) unjoin();
+    release();
     flushBlock();
   }
 
@@ -182,31 +189,100 @@ class CheckLineParser {
  private:
   // No file name or path is this long: lines that never meet a CR LF are read one by one.
   static constexpr std::size_t kMaxJoinedBytes = 64 * 1024;
-  enum class CrLf { Unknown, Yes, No };
+  enum class LineEnd { None, CrLf, Lf };
+  enum class CsvQuote { Closed, Open, Broken };
 
-  // The lines held for a join that never closed, read one by one after all.
-  void unjoin() {
-    std::vector<std::string> lines = std::move(joined_);
-    joined_.clear();
-    const std::int32_t first = joinedFirst_;
-    if (crLfText_ == CrLf::Unknown) crLfText_ = CrLf::No;
-    take(lines[0], first);
-    received_ = first;
-    for (std::size_t i = 1; i < lines.size(); ++i) addLine(lines[i]);
-  }
-
-  void take(std::string_view line, std::int32_t number) {
+  static std::string_view withoutCr(std::string_view line) {
     if (line.ends_with('\r')) line.remove_suffix(1);
-    readLine(line, number);
+    return line;
   }
 
- private:
-  bool holdsNameOrPath(std::string_view line) const {
-    if (inCsv_) return true;
+  std::string joinedHeld() const {
+    std::string whole;
+    for (std::size_t i = 0; i < held_.size(); ++i) {
+      if (i > 0) whole += '\n';
+      whole += held_[i];
+    }
+    return whole;
+  }
+
+  // The held lines of a join given up, each read as a line of its own, never joined again.
+  void release() {
+    if (held_.empty()) return;
+    std::vector<std::string> lines = std::move(held_);
+    held_.clear();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      take(lines[i], heldFirst_ + static_cast<std::int32_t>(i));
+    }
+    previous_ = LineEnd::Lf;
+  }
+
+  void take(std::string_view line, std::int32_t number) { readLine(withoutCr(line), number); }
+
+  // A line ended by a bare LF that may go on in the next line: a labelled name or path, or a
+  // CSV record whose quoted field is still open.
+  bool startsJoin(std::string_view line) const {
+    if (inCsv_) return csvQuoteState(line) == CsvQuote::Open;
     for (const Labels& labels : allLabels()) {
       if (line.starts_with(labels.name) || line.starts_with(labels.path)) return true;
     }
     return false;
+  }
+
+  // Whether a quoted field of a CSV record is left open at the end of `text`, which goes on
+  // from a line that ended in the state `before`.
+  static CsvQuote csvQuoteState(std::string_view text, CsvQuote before = CsvQuote::Closed) {
+    if (before == CsvQuote::Broken) return before;
+    bool quoted = before == CsvQuote::Open;
+    bool fieldStart = !quoted;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char c = text[i];
+      if (quoted) {
+        if (c != '"') continue;
+        if (i + 1 < text.size() && text[i + 1] == '"') {
+          ++i;
+        } else {
+          quoted = false;
+          if (i + 1 < text.size() && text[i + 1] != ',') return CsvQuote::Broken;
+        }
+      } else if (c == ',') {
+        fieldStart = true;
+        continue;
+      } else if (c == '"') {
+        if (!fieldStart) return CsvQuote::Broken;
+        quoted = true;
+      }
+      fieldStart = false;
+    }
+    return quoted ? CsvQuote::Open : CsvQuote::Closed;
+  }
+
+  // True when `line` is something in itself: a record of any layout, a line of this program's
+  // layouts, or a line passed over (blank, comment, separator). The name or path going on in a
+  // line of its own is none of these.
+  bool readsAlone(std::string_view line) const {
+    if (isBlank(line) || isSeparatorLine(line) || line.starts_with('#')) return true;
+    if (csvHeaderFields(line) != 0) return true;
+    if (inCsv_) {
+      const auto fields = parseCsvRecord(line);
+      if (fields && fields->size() == csvFields_) return true;
+    }
+    for (const Labels& labels : allLabels()) {
+      for (const std::string* label :
+           {&labels.name, &labels.md5, &labels.sha1, &labels.sha256, &labels.size, &labels.modified,
+            &labels.version, &labels.path}) {
+        if (line.starts_with(*label)) return true;
+      }
+      const std::size_t middle = line.find(labels.rule);
+      if (middle != std::string_view::npos && kindOfLength(middle) != nullptr &&
+          lowerHex(line.substr(0, middle))) {
+        return true;
+      }
+    }
+    if (line.starts_with('{') && nlohmann::json::accept(line)) return true;
+    if (parseBsdTag(line, 0).kind == LineRead::Record) return true;
+    SumLayout layout = sumLayout_;
+    return parseSumLine(line, 0, layout).kind == LineRead::Record;
   }
 
   void readLine(std::string_view line, std::int32_t number) {
@@ -423,27 +499,61 @@ class CheckLineParser {
     addWithDigests(std::move(entry), text("md5"), text("sha1"), number, text("sha256"));
   }
 
+  // What one line gives in one layout: nothing (not of that layout), a record, or a problem.
+  struct LineRead {
+    enum Kind { None, Record, Problem } kind = None;
+    CheckEntry entry;
+    std::string reason;
+  };
+
+  static LineRead recordRead(CheckEntry entry) {
+    LineRead read;
+    read.kind = LineRead::Record;
+    read.entry = std::move(entry);
+    return read;
+  }
+
+  static LineRead problemRead(std::string reason) {
+    LineRead read;
+    read.kind = LineRead::Problem;
+    read.reason = std::move(reason);
+    return read;
+  }
+
+  bool apply(LineRead read, std::int32_t number) {
+    if (read.kind == LineRead::Record) addEntry(std::move(read.entry));
+    if (read.kind == LineRead::Problem) problem(number, std::move(read.reason));
+    return read.kind != LineRead::None;
+  }
+
+  bool readBsdTag(std::string_view line, std::int32_t number) {
+    return apply(parseBsdTag(line, number), number);
+  }
+
+  bool readSumLine(std::string_view line, std::int32_t number) {
+    return apply(parseSumLine(line, number, sumLayout_), number);
+  }
+
   // "MD5 (name) = digest", "SHA1 (name) = …" or "SHA256 (name) = …", with a leading backslash
   // when the name is escaped; also OpenSSL's "MD5(name)= digest" (its SHA-256 tag is
   // "SHA2-256"): one space or none before the parenthesis, any spaces around the "=", and the
-  // line may be indented. False when the line is not of that
-  // shape at all.
-  bool readBsdTag(std::string_view line, std::int32_t number) {
+  // line may be indented. As md5sum reads them, a NUL ends the name and the digest.
+  static LineRead parseBsdTag(std::string_view line, std::int32_t number) {
     line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
     const bool escaped = line.starts_with('\\');
     if (escaped) line.remove_prefix(1);
     const std::size_t open = line.find('(');
     const std::size_t equals = line.rfind('=');
     if (open == std::string_view::npos || equals == std::string_view::npos || equals < open) {
-      return false;
+      return {};
     }
     std::string_view beforeEquals = line.substr(0, equals);
     beforeEquals.remove_suffix(beforeEquals.size() - (beforeEquals.find_last_not_of(' ') + 1));
-    if (!beforeEquals.ends_with(')') || beforeEquals.size() < open + 2) return false;
+    if (!beforeEquals.ends_with(')') || beforeEquals.size() < open + 2) return {};
     const std::size_t close = beforeEquals.size() - 1;
     const std::string_view tag =
         line.substr(0, open > 0 && line[open - 1] == ' ' ? open - 1 : open);
-    if (tag.empty() || tag.find_first_of(" \t") != std::string_view::npos) return false;
+    if (tag.empty() || tag.find_first_of(" \t") != std::string_view::npos) return {};
     std::size_t digits = 0;
     if (tag == "MD5") {
       digits = kMd5Digits;
@@ -452,64 +562,69 @@ class CheckLineParser {
     } else if (tag == "SHA256" || tag == "SHA2-256") {
       digits = kSha256Digits;
     } else {
-      problem(number, std::string(tag) + " digests are not supported (only MD5, SHA1 and SHA256)");
-      return true;
+      return problemRead(std::string(tag) +
+                         " digests are not supported (only MD5, SHA1 and SHA256)");
     }
     CheckEntry entry = makeEntry(number, CheckLayout::BsdTag);
-    if (!setListedName(entry, line.substr(open + 1, close - open - 1), escaped, number)) {
-      return true;
+    std::string reason;
+    if (!setListedName(entry, line.substr(open + 1, close - open - 1), escaped, reason)) {
+      return problemRead(std::move(reason));
     }
     std::string_view digest = line.substr(equals + 1);
     digest.remove_prefix(std::min(digest.find_first_not_of(' '), digest.size()));
-    std::string reason;
+    digest = digest.substr(0, digest.find('\0'));
     std::optional<std::string> hex = checkedDigest(digest, digits, kindOfLength(digits), reason);
-    if (!hex) {
-      problem(number, reason);
-      return true;
-    }
+    if (!hex) return problemRead(std::move(reason));
     slotOfLength(entry, digits) = std::move(hex);
-    addEntry(std::move(entry));
-    return true;
+    return recordRead(std::move(entry));
   }
 
   // "digest  name" (text) or "digest *name" (binary), or BSD's "digest name" (md5 -r), with a
   // leading backslash when the name is escaped; the digest's length tells its kind. As md5sum
-  // reads them, the first such line decides between the two-space and the one-space layout: in
-  // a one-space list a name may begin with a space or a star.
-  bool readSumLine(std::string_view line, std::int32_t number) {
+  // reads them: a TAB may stand for the space after the digest, the first such line decides
+  // between the marked and the one-space layout (`layout`, updated by a record), and in a
+  // one-space list a name may begin with a space or a star.
+  static LineRead parseSumLine(std::string_view line, std::int32_t number, SumLayout& layout) {
     line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
     const bool escaped = line.starts_with('\\');
     if (escaped) line.remove_prefix(1);
     std::size_t digits = 0;
     while (digits < line.size() && isHexDigit(line[digits])) ++digits;
-    if (digits == 0 || digits + 1 > line.size() || line[digits] != ' ') return false;
+    if (digits == 0 || digits + 1 > line.size() || (line[digits] != ' ' && line[digits] != '\t')) {
+      return {};
+    }
+    // A marker needs a name after it: "digest *" lists the file "*" in the one-space layout.
     const bool marked =
-        digits + 2 <= line.size() && (line[digits + 1] == ' ' || line[digits + 1] == '*');
-    const bool oneSpace = !marked || sumLayout_ == SumLayout::OneSpace;
-    if (oneSpace && sumLayout_ == SumLayout::TwoSpaces) {
-      problem(number, "the digest must be followed by two spaces, or by a space and a *");
-      return true;
-    }
+        digits + 2 < line.size() && (line[digits + 1] == ' ' || line[digits + 1] == '*');
+    const bool oneSpace = !marked || layout == SumLayout::OneSpace;
     const std::size_t nameAt = digits + (oneSpace ? 1 : 2);
-    if (nameAt == line.size()) {
-      problem(number, "no file name after the digest");
-      return true;
+    if (nameAt == line.size()) return problemRead("no file name after the digest");
+    if (oneSpace && layout == SumLayout::TwoSpaces) {
+      return problemRead("the digest must be followed by two spaces, or by a space and a *");
     }
-    if (kindOfLength(digits) == nullptr) {
-      problem(number, wrongLength(digits));
-      return true;
-    }
+    if (kindOfLength(digits) == nullptr) return problemRead(wrongLength(digits));
     CheckEntry entry = makeEntry(number, CheckLayout::SumLine);
-    if (!setListedName(entry, line.substr(nameAt), escaped, number)) return true;
+    std::string reason;
+    if (!setListedName(entry, line.substr(nameAt), escaped, reason)) {
+      return problemRead(std::move(reason));
+    }
     slotOfLength(entry, digits) = lowerHex(line.substr(0, digits));
-    sumLayout_ = oneSpace ? SumLayout::OneSpace : SumLayout::TwoSpaces;
-    addEntry(std::move(entry));
-    return true;
+    layout = oneSpace ? SumLayout::OneSpace : SumLayout::TwoSpaces;
+    return recordRead(std::move(entry));
   }
 
-  bool setListedName(CheckEntry& entry, std::string_view name, bool escaped, std::int32_t number) {
+  // The listed name of a sum line or tag. As md5sum reads it, a NUL ends a plain name, and an
+  // escaped name may hold none.
+  static bool setListedName(CheckEntry& entry, std::string_view name, bool escaped,
+                            std::string& reason) {
+    if (!escaped) {
+      name = name.substr(0, name.find('\0'));
+    } else if (name.find('\0') != std::string_view::npos) {
+      reason = "an escaped name holds a NUL byte";
+      return false;
+    }
     if (name.empty()) {
-      problem(number, "an empty file name");
+      reason = "an empty file name";
       return false;
     }
     if (!escaped) {
@@ -518,7 +633,7 @@ class CheckLineParser {
     }
     std::optional<Text> plain = unescapeSumName(name);
     if (!plain) {
-      problem(number, "a backslash in an escaped name is not followed by \\, n or r");
+      reason = "a backslash in an escaped name is not followed by \\, n or r";
       return false;
     }
     entry.name = std::move(*plain);
@@ -530,6 +645,11 @@ class CheckLineParser {
       problem(entry.line, "the record holds no digest");
       return;
     }
+    // No system names a file with a NUL in it, and the result lines must not carry one.
+    if (entry.name.find('\0') != Text::npos || entry.fullPath.find('\0') != Text::npos) {
+      problem(entry.line, "the name or path holds a NUL byte");
+      return;
+    }
     out_.entries.push_back(std::move(entry));
   }
 
@@ -538,13 +658,14 @@ class CheckLineParser {
   }
 
   CheckText out_;
-  std::int32_t received_ = 0;        // lines taken in so far
-  std::vector<std::string> joined_;  // the lines of a record that spans lines, until its CR LF
-  std::size_t joinedBytes_ = 0;
-  std::int32_t joinedFirst_ = 0;
-  CrLf crLfText_ = CrLf::Unknown;
-  // md5sum's rule: the first sum line decides between "digest  name" and "digest name".
-  enum class SumLayout { Unknown, TwoSpaces, OneSpace } sumLayout_ = SumLayout::Unknown;
+  std::int32_t received_ = 0;      // lines taken in so far
+  std::vector<std::string> held_;  // the lines of a record that may span lines, not yet read
+  std::size_t heldBytes_ = 0;
+  std::int32_t heldFirst_ = 0;
+  bool heldCsv_ = false;  // the held record is a CSV record: it ends where its quotes close
+  CsvQuote heldQuote_ = CsvQuote::Closed;  // the quotes of the held CSV lines so far
+  LineEnd previous_ = LineEnd::None;       // how the last line read ended
+  SumLayout sumLayout_ = SumLayout::Unknown;
   bool inCsv_ = false;         // after a CSV header row, until a blank line
   std::size_t csvFields_ = 7;  // fields of a record under that header row
   CheckEntry block_;           // the labelled block being read, while inBlock_
@@ -566,6 +687,8 @@ CheckText CheckTextReader::take() {
 }
 
 std::size_t CheckTextReader::entriesHeld() const { return parser_->out().entries.size(); }
+
+std::size_t CheckTextReader::problemsHeld() const { return parser_->out().problems.size(); }
 
 CheckText parseCheckText(std::string_view text) {
   CheckTextReader reader;

@@ -73,6 +73,8 @@ class CheckTextReader {
   CheckText take();
   // How many records the next take would give.
   std::size_t entriesHeld() const;
+  // How many problems the next take would give.
+  std::size_t problemsHeld() const;
 
  private:
   std::unique_ptr<CheckLineParser> parser_;

@@ -54,6 +54,16 @@ texts[indented]="$(printf '  MD5 (tree/a.txt) = %s\n\tMD5 (tree/empty.bin) = %s\
   "$good_a" "$(md5 tree/empty.bin)" "$good_a")"
 texts[bad-tags]="$(printf 'MD5  (tree/a.txt) = %s\nMD5 (tree/a.txt) = %s \nmd5 (tree/a.txt) = %s\n' \
   "$good_a" "$good_a" "$good_a")"
+# A TAB after the digest: a marker may follow it, or, in a one-space list, it is the name's own.
+texts[tab-markers]="$(printf '%s\t*tree/a.txt\n%s\t tree/a.txt\n%s\ttree/a.txt\n' \
+  "$good_a" "$good_a" "$good_a")"
+texts[tab-one-space]="$(printf '%s\ttree/a.txt\n%s \ttree/a.txt\n%s\t*tree/a.txt\n%s *\n' \
+  "$good_a" "$good_a" "$good_a" "$good_a")"
+# Files that exist but cannot be reached fail with or without --ignore-missing.
+printf 'p' >plain.txt
+ln -s loop loop
+texts[unreachable]="$(printf '%s  plain.txt/x\n%s  loop\n%s  gone.txt\n%s  tree/a.txt\n' \
+  "$good_a" "$good_a" "$good_a" "$good_a")"
 # The last of --status, --warn and --quiet wins.
 flag_sets=("" "--quiet" "--status" "--strict" "--ignore-missing" "--warn" "--status --quiet"
   "--quiet --status" "--warn --status" "--status --warn" "--quiet --warn" "--warn --quiet")
@@ -62,9 +72,9 @@ compare() {  # reference-tool check-file flags...
   local tool="$1" file="$2"
   shift 2
   set +e
-  "$tool" -c "$@" "$file" >want.out 2>want.err
+  "$tool" -c "$@" "$file" <"${input:-/dev/null}" >want.out 2>want.err
   local want=$?
-  "$ffp" -c "$@" "$file" >got.out 2>got.err
+  "$ffp" -c "$@" "$file" <"${input:-/dev/null}" >got.out 2>got.err
   local got=$?
   set -e
   cmp -s want.out got.out || { diff want.out got.out >&2; fail "$file $*: output differs from $tool -c"; }
@@ -76,6 +86,11 @@ compare() {  # reference-tool check-file flags...
     [ "$(grep -c "WARNING: .*$kind" want.err)" = "$(grep -c "WARNING: .*$kind" got.err)" ] ||
       { cat want.err got.err >&2; fail "$file $*: the warning of lines $kind differs"; }
   done
+  # Why each listed file could not be looked up, in the system's words.
+  local why='(No such file or directory|Not a directory|Too many levels of symbolic links)$'
+  LC_ALL=C sed -nE "s/^$tool: .*: $why/\1/p" want.err >want.why
+  LC_ALL=C sed -nE "s/^ffp: .*: $why/\1/p" got.err >got.why
+  cmp -s want.why got.why || { diff want.why got.why >&2; fail "$file $*: the reasons differ"; }
 }
 
 for name in "${!texts[@]}"; do
@@ -85,6 +100,30 @@ for name in "${!texts[@]}"; do
     compare md5sum "$name.md5" $flags
   done
 done
+# A NUL ends a plain name as md5sum reads it (and what follows it is never shown); in an escaped
+# name it makes the line unreadable.
+printf '%s  tree/a.txt\0junk\n%s  gone.txt\0x\n\\%s  tree/a\\\\b\0c\n' "$good_a" "$good_a" "$good_a" >nul.md5
+for flags in "" "--warn" "--strict" "--ignore-missing"; do
+  # shellcheck disable=SC2086
+  compare md5sum nul.md5 $flags
+done
+# A listed "-" is standard input, read on where the last "-" stopped; with the list itself on
+# standard input, it is an unreadable line.
+printf '%s  -\n%s  tree/a.txt\n%s  -\n' "$good_a" "$good_a" "$good_a" >dash.md5
+printf 'MD5 (-) = %s\n' "$good_a" >dash-tag.md5
+for flags in "" "--quiet" "--strict" "--warn"; do
+  # shellcheck disable=SC2086
+  input=tree/a.txt compare md5sum dash.md5 $flags
+  # shellcheck disable=SC2086
+  input=tree/a.txt compare md5sum dash-tag.md5 $flags
+  # shellcheck disable=SC2086
+  input=dash.md5 compare md5sum - $flags
+  # shellcheck disable=SC2086
+  input=tree compare md5sum dash-tag.md5 $flags  # standard input is a folder
+done
+"$ffp" --format md5sum - <tree/a.txt >stdin.md5
+"$ffp" -c stdin.md5 <tree/a.txt >out.txt || fail "what --format md5sum - writes does not verify"
+[ "$(cat out.txt)" = "-: OK" ] || fail "a listed - verifies standard input: $(cat out.txt)"
 sed 's/^./0/' good.sha1 >changed.sha1
 for file in good.sha1 changed.sha1; do
   for flags in "${flag_sets[@]}"; do
@@ -135,7 +174,37 @@ for i in $(seq 1 200000); do echo "$good_a  tree/a.txt"; done >long.md5
 [ "$(wc -l <long.out)" -eq 200000 ] && [ "$(sort -u long.out)" = "tree/a.txt: OK" ] ||
   fail "long list: every line once"
 # (A sanitized build holds freed memory in quarantine: the bound is for a plain build.)
-ldd "$ffp" 2>/dev/null | grep -qE 'lib(a|t|ub)san' || [ "$(cat rss.txt)" -lt 30000 ] || fail "long list: $(cat rss.txt) KiB held for 200,000 lines"
+# (ldd into a file: under pipefail a grep -q that stops early kills ldd, and the sanitized
+# build would be held to the plain bound.)
+ldd "$ffp" >ldd.txt 2>/dev/null || true
+grep -qE 'lib(a|t|ub)san' ldd.txt || [ "$(cat rss.txt)" -lt 30000 ] || fail "long list: $(cat rss.txt) KiB held for 200,000 lines"
+# Unreadable lines take no memory: a million of them in the same flat memory.
+awk 'BEGIN { for (i = 0; i < 1000000; i++) print "no checksum line here" }' >bad-lines-1m.md5
+/usr/bin/time -f '%M' -o rss.txt "$ffp" -c bad-lines-1m.md5 >/dev/null 2>&1 && fail "bad lines pass"
+rss="$(tail -n 1 rss.txt)"  # (time writes the failed status first)
+grep -qE 'lib(a|t|ub)san' ldd.txt || [ "$rss" -lt 32768 ] || fail "1,000,000 bad lines: $rss KiB held"
+# A folder that may not be searched, as a user whom permissions bind (root is not one).
+as_user=()
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
+  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+if [ "$(id -u)" -ne 0 ] || [ "${#as_user[@]}" -gt 0 ]; then
+  mkdir -p perm/shut && printf 'abc' >perm/shut/a.txt && chmod 000 perm/shut
+  printf '%s  perm/shut/a.txt\n%s  tree/a.txt\n' "$good_a" "$good_a" >perm.md5
+  cp "$ffp" ./ffp-user
+  chmod 755 . ./ffp-user && chmod -R a+rX tree && chmod a+r perm.md5
+  for flags in "" "--ignore-missing"; do
+    "${as_user[@]}" md5sum -c $flags perm.md5 >want.out 2>want.err && fail "md5sum reads a shut folder"
+    "${as_user[@]}" ./ffp-user -c $flags perm.md5 >got.out 2>got.err && fail "--ignore-missing $flags: a shut folder passes"
+    cmp -s want.out got.out || { diff want.out got.out >&2; fail "a shut folder $flags: output"; }
+    grep -q '^ffp: perm/shut/a.txt: Permission denied$' got.err || { cat got.err >&2; fail "a shut folder $flags: reason"; }
+  done
+  chmod 700 perm/shut
+fi
+# Devices fail on purpose: a listed device is not the file a list was made of.
+printf '%s  /dev/null\n' "$(md5sum </dev/null | cut -c1-32)" >device.md5
+"$ffp" -c device.md5 >out.txt 2>err.txt && fail "a listed device passes"
+grep -q '/dev/null: not a regular file' err.txt || fail "a listed device: $(cat err.txt)"
 if [ "$(id -u)" -ne 0 ]; then
   printf 'r' >locked.txt
   chmod 000 locked.txt
@@ -148,7 +217,8 @@ fi
 "$ffp" -c --format md5sum good.md5 >/dev/null 2>&1
 [ $? -eq 2 ] || fail "--format beside --check is a usage error"
 set -e
-"$ffp" --version | grep -Eq '^ffp [0-9]+\.[0-9]+' || fail "--version"
+"$ffp" --version >version.txt
+grep -Eq '^ffp [0-9]+\.[0-9]+' version.txt || fail "--version"
 
 # A BOM and both digest kinds in one file, and names relative to --base-dir.
 (printf '\xef\xbb\xbf'; cat good.md5 good.sha1) >mixed.txt

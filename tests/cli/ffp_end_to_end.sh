@@ -87,8 +87,11 @@ GDB
 fi
 
 # Uppercase by default in the text view, lowercase with --lower.
-"$ffp" tree/a.txt | grep -q '900150983CD24FB0D6963F7D28E17F72' || fail "uppercase MD5 line"
-"$ffp" --lower tree/a.txt | grep -q 'a9993e364706816aba3e25717850c26c9cd0d89d' || fail "--lower"
+# (Into files first: under pipefail a grep -q that stops early kills its writer.)
+"$ffp" tree/a.txt >upper.txt
+grep -q '900150983CD24FB0D6963F7D28E17F72' upper.txt || fail "uppercase MD5 line"
+"$ffp" --lower tree/a.txt >lower.txt
+grep -q 'a9993e364706816aba3e25717850c26c9cd0d89d' lower.txt || fail "--lower"
 
 # Sorted by size, descending: the big file first.
 first=$("$ffp" -r --format md5sum --sort size:desc tree | head -1)

@@ -108,7 +108,8 @@ printf 'abc' >becomes-folder.txt
 "$ffp" -j 1 --format md5sum slow.bin vanishing.txt becomes-folder.txt >out.txt 2>err.txt &
 pid=$!
 for _ in $(seq 1 500); do
-  ls -l "/proc/$pid/fd" 2>/dev/null | grep -q slow.bin && break
+  ls -l "/proc/$pid/fd" >fds.txt 2>/dev/null  # a file: grep -q on a pipe may kill ls first
+  grep -q slow.bin fds.txt && break
   sleep 0.01
 done
 rm vanishing.txt

@@ -18,7 +18,8 @@ printf 'y' >'tree/子目录/文件.txt'
 printf 'x' >'tree/with space %#.txt'
 head -c 4000000 /dev/urandom >tree/big.bin
 
-ffp --version | grep -Eq '^ffp [0-9]+\.[0-9]+' || fail "--version"
+ffp --version >version.txt  # a file: grep -q on a pipe may kill the writer under pipefail
+grep -Eq '^ffp [0-9]+\.[0-9]+' version.txt || fail "--version"
 
 ffp -r --format md5sum tree >sums.md5
 ffp -r tree >view.txt

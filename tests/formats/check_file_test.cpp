@@ -89,18 +89,38 @@ std::vector<ParseCase> parseCases() {
        {{1, S, "new\nline\\back\rcr", "", md5, ""}, {2, S, "plain\\name", "", md5, ""}},
        {}},
       {"blank, comment and separator lines are passed over; the rest are problems",
-       "\n# a comment\n   \n" + md5 + "\ta.txt\n" + md5.substr(1) + "  short\n" + md5 +
-           "0000  long\n" + md5 + "  \nnot a sum line\n\\" + md5 + "  bad\\escape\n",
+       "\n# a comment\n   \n" + md5 + "\n" + md5.substr(1) + "  short\n" + md5 + "0000  long\n" +
+           md5 + " \nnot a sum line\n\\" + md5 + "  bad\\escape\n",
        {},
        {4, 5, 6, 7, 8, 9}},
       {"md5 -r lines: the first sum line decides, and then a name may start with a space or *",
-       md5 + " a.txt\n" + md5 + "  b\n" + sha1 + " *c\n" + md5 + " \n",
-       {{1, S, "a.txt", "", md5, ""}, {2, S, " b", "", md5, ""}, {3, S, "*c", "", "", sha1}},
+       md5 + " a.txt\n" + md5 + "  b\n" + sha1 + " *c\n" + md5 + " \n" + md5 + "  \n",
+       {{1, S, "a.txt", "", md5, ""},
+        {2, S, " b", "", md5, ""},
+        {3, S, "*c", "", "", sha1},
+        {5, S, " ", "", md5, ""}},
        {4}},
       {"after a two-space line, a one-space line is a problem",
        md5 + "  a\n" + md5 + " b\n" + md5 + " *c\n",
        {{1, S, "a", "", md5, ""}, {3, S, "c", "", md5, ""}},
        {2}},
+      {"a TAB after the digest, as md5sum reads it: a marker may follow it",
+       md5 + "\t*a\n" + md5 + "\t b\n" + md5 + "\tc\n" + md5 + " \td\n",
+       {{1, S, "a", "", md5, ""}, {2, S, "b", "", md5, ""}},
+       {3, 4}},
+      {"a TAB after the digest in a one-space list: what follows it is the name",
+       md5 + "\ta\n" + md5 + " \tb\n" + md5 + "\t*c\n" + md5 + " *\n" + md5 + "\t\n",
+       {{1, S, "a", "", md5, ""},
+        {2, S, "\tb", "", md5, ""},
+        {3, S, "*c", "", md5, ""},
+        {4, S, "*", "", md5, ""}},
+       {5}},
+      {"a NUL ends a plain name as md5sum reads it; elsewhere the line is refused",
+       md5 + "  a" + std::string(1, '\0') + "junk\nMD5 (b" + std::string(1, '\0') + "x) = " + md5 +
+           "\n\\" + md5 + "  c\\\\d" + std::string(1, '\0') + "e\n" + md5 + "  " +
+           std::string(1, '\0') + "f\n{\"name\":\"g\\u0000h\",\"md5\":\"" + md5 + "\"}\n",
+       {{1, S, "a", "", md5, ""}, {2, B, "b", "", md5, ""}},
+       {3, 4, 5}},
       {"a tag line leaves the sum layout open",
        "MD5 (f) = " + md5 + "\n" + md5 + " a\n" + md5 + "  b\n",
        {{1, B, "f", "", md5, ""}, {2, S, "a", "", md5, ""}, {3, S, " b", "", md5, ""}},
@@ -162,6 +182,46 @@ std::vector<ParseCase> parseCases() {
         {10, O, "x\ny", "/x\ny", md5, ""},
         {13, S, "after", "", md5, ""}},
        {}},
+      // Texts put together from outputs with different line ends: every record is read.
+      {"CSV records in CR LF, then sum lines in LF",
+       "文件名,MD5,SHA1,文件大小,修改时间,版本号,路径\r\na," + md5 + ",,3,t,,/d/a\r\n" + md5 +
+           "  c\n" + md5 + "  d\n" + md5 + "  e\n",
+       {{2, CheckLayout::CsvRecord, "a", "/d/a", md5, ""},
+        {3, S, "c", "", md5, ""},
+        {4, S, "d", "", md5, ""},
+        {5, S, "e", "", md5, ""}},
+       {}},
+      {"a CR LF log, then an LF log",
+       block("a", md5, "", "/a", "\r\n") + "\r\n" + block("b", md5, "", "/b", "\n") + "\n" +
+           block("c", md5, "", "/c", "\n"),
+       {{1, K, "a", "/a", md5, ""}, {8, K, "b", "/b", md5, ""}, {15, K, "c", "/c", md5, ""}},
+       {}},
+      {"an LF log, then a CR LF log",
+       block("a", md5, "", "/a", "\n") + "\n" + block("b", md5, "", "/b", "\r\n") + "\r\n" +
+           block("c", md5, "", "/c", "\r\n"),
+       {{1, K, "a", "/a", md5, ""}, {8, K, "b", "/b", md5, ""}, {15, K, "c", "/c", md5, ""}},
+       {}},
+      {"CR LF sum lines, then LF blocks and one-line records",
+       md5 + "  s\r\n" + block("a", md5, "", "/a", "\n") + "文件名：b ， MD5：" + md5 +
+           " ， SHA1： ， 文件大小：3 ， 修改时间：t ， 版本号： ， 文件路径：/b\n" + md5 + "  t\n",
+       {{1, S, "s", "", md5, ""},
+        {2, K, "a", "/a", md5, ""},
+        {8, O, "b", "/b", md5, ""},
+        {9, S, "t", "", md5, ""}},
+       {}},
+      {"a CSV name holding a bare LF in a CR LF file is one record; an open quote gives up at a "
+       "line of its own",
+       "文件名,MD5,SHA1,文件大小,修改时间,版本号,路径\r\n\"x\ny\"," + md5 +
+           ",,3,t,,\"/d/x\ny\"\r\n" + md5 + "  z\r\n\"open," + md5 + ",,3,t,,/d/o\n" + md5 +
+           "  w\n",
+       {{2, CheckLayout::CsvRecord, "x\ny", "/d/x\ny", md5, ""},
+        {5, S, "z", "", md5, ""},
+        {7, S, "w", "", md5, ""}},
+       {6}},
+      {"a held name line meets a record or the end of the text: its lines are read one by one",
+       md5 + "  s\r\n文件名：a\n" + md5 + "  t\n" + md5 + "  u\r\n文件名：b\nrest of b\n",
+       {{1, S, "s", "", md5, ""}, {3, S, "t", "", md5, ""}, {4, S, "u", "", md5, ""}},
+       {2, 5, 6}},
       {"log blocks with empty lines, LF, a truncated last block",
        block("a b .txt", md5, "", "C:\\x\\a b .txt", "\n") + "\n" + "文件名：c\nMD5：" + md5 + "\n",
        {{1, K, "a b .txt", "C:\\x\\a b .txt", md5, ""}, {8, K, "c", "", md5, ""}},
@@ -226,8 +286,8 @@ TEST(CheckFileTest, ReadsEveryLayoutAndNamesTheLinesItCannotRead) {
   for (const ParseCase& c : parseCases()) {
     SCOPED_TRACE(c.what);
     const CheckText parsed = parseCheckText(c.text);
-    ASSERT_EQ(parsed.entries.size(), c.entries.size());
-    for (std::size_t i = 0; i < c.entries.size(); ++i) {
+    EXPECT_EQ(parsed.entries.size(), c.entries.size());
+    for (std::size_t i = 0; i < c.entries.size() && i < parsed.entries.size(); ++i) {
       SCOPED_TRACE(i);
       const Expected& want = c.entries[i];
       const CheckEntry& got = parsed.entries[i];

@@ -11,7 +11,9 @@ export DEBIAN_FRONTEND=noninteractive
 
 fail() { echo "debian_package_check: $*" >&2; exit 1; }
 
-if dpkg-query -W -f='${Status}' tessvar 2>/dev/null | grep -q 'install ok installed'; then
+# Held in a variable: under pipefail a grep -q that stops early would kill its writer.
+installed="$(dpkg-query -W -f='${Status}' tessvar 2>/dev/null || true)"
+if [[ "$installed" == *'install ok installed'* ]]; then
   fail "a tessvar package is installed already; the check would replace and remove it"
 fi
 
@@ -58,7 +60,7 @@ appstreamcli validate --no-net /usr/share/metainfo/org.example.tessvar.metainfo.
   fail "the installed metainfo is not valid"
 for size in 16 22 24 32 48 64 128 256; do
   icon="/usr/share/icons/hicolor/${size}x${size}/apps/tessvar.png"
-  file -b "$icon" | grep -q "PNG image data, $size x $size" || fail "$icon is missing or wrong"
+  [[ "$(file -b "$icon")" == *"PNG image data, $size x $size"* ]] || fail "$icon is missing or wrong"
 done
 grep -q '<svg' /usr/share/icons/hicolor/scalable/apps/tessvar.svg || fail "the SVG icon is missing"
 [ -e /usr/share/man/man1/tessvar.1 ] || [ -e /usr/share/man/man1/tessvar.1.gz ] ||
