@@ -3,7 +3,10 @@
 //                 first when it is in another file than the last read or more than 1 MiB away
 //                 from where that one ended (a drive's own cache absorbs smaller gaps);
 //   --mode=share  every open and every read waits --latency-ms, reads of several files go on
-//                 at once, and more than --max-open files open at once are refused (EMFILE).
+//                 at once, and more than --max-open files open at once are refused (EMFILE;
+//                 32 unless given).
+// In either mode --max-open=N refuses an open with EMFILE while N files are open, as a share
+// or a user-space file system with a limit of its own does.
 // The peak of open files and the refused opens are written to --stats=FILE as they change.
 // Usage: slow_storage_fs --root=FOLDER --mode=disk|share [options] MOUNTPOINT -f
 // (built with -DTESSVAR_BENCH=ON; bench/slow_storage.sh mounts it and runs the figures).
@@ -37,7 +40,7 @@ struct Options {
   double seekMs = 8.0;
   double megabytesPerSecond = 150.0;
   double latencyMs = 1.0;
-  int maxOpen = 32;
+  int maxOpen = -1;  // -1: 32 on a share, none on a disk
 };
 
 Options options;
@@ -114,10 +117,10 @@ int readdirOf(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_
 
 int openOf(const char* path, fuse_file_info* info) {
   if ((info->flags & O_ACCMODE) != O_RDONLY) return -EROFS;
-  if (!diskMode()) {
-    wait(options.latencyMs);
+  if (!diskMode()) wait(options.latencyMs);
+  {
     const int now = ++openFiles;
-    if (now > options.maxOpen) {
+    if (options.maxOpen >= 0 && now > options.maxOpen) {
       --openFiles;
       ++refusedOpens;
       writeStats();
@@ -130,8 +133,9 @@ int openOf(const char* path, fuse_file_info* info) {
   }
   const int fd = open(backing(path).c_str(), O_RDONLY);
   if (fd < 0) {
-    if (!diskMode()) --openFiles;
-    return -errno;
+    const int error = errno;
+    --openFiles;
+    return -error;
   }
   info->fh = reinterpret_cast<std::uintptr_t>(new OpenFile{fd, ++opens});
   return 0;
@@ -164,7 +168,7 @@ int releaseOf(const char*, fuse_file_info* info) {
   const OpenFile* file = &openFileOf(info);
   close(file->fd);
   delete file;
-  if (!diskMode()) --openFiles;
+  --openFiles;
   return 0;
 }
 
@@ -182,10 +186,11 @@ int main(int argc, char** argv) {
   if (fuse_opt_parse(&args, &options, kOptionSpecs, nullptr) != 0 || options.root == nullptr) {
     std::fprintf(stderr,
                  "usage: %s --root=FOLDER --mode=disk|share [--seek-ms=8] [--mbps=150] "
-                 "[--latency-ms=1] [--max-open=32] [--stats=FILE] MOUNTPOINT -f\n",
+                 "[--latency-ms=1] [--max-open=N] [--stats=FILE] MOUNTPOINT -f\n",
                  argv[0]);
     return 2;
   }
+  if (options.maxOpen < 0 && !diskMode()) options.maxOpen = 32;
   writeStats();
   fuse_operations operations{};
   operations.getattr = getattrOf;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "digest/digest_stream.h"
+#include "digest/chunk_digests.h"
 
 namespace tessvar::cli {
 namespace {
@@ -15,20 +15,20 @@ constexpr std::size_t kChunk = 1024 * 1024;
 }  // namespace
 
 std::optional<Text> readStandardInputRecord(const ConsoleOptions& options, FileRecord& record) {
-  std::optional<DigestStream> md5;
-  if (options.md5) md5.emplace(DigestKind::md5);
-  std::optional<DigestStream> sha1;
-  if (options.sha1) sha1.emplace(DigestKind::sha1);
-  std::optional<DigestStream> sha256;
-  if (options.sha256) sha256.emplace(DigestKind::sha256);
+  // Through the engine's own chunk digests, so that a digest that is off is never computed here
+  // either.
+  DigestKindSet wanted;
+  if (options.md5) wanted.add(DigestKind::md5);
+  if (options.sha1) wanted.add(DigestKind::sha1);
+  if (options.sha256) wanted.add(DigestKind::sha256);
+  ChunkDigests digests;
+  digests.begin(wanted);
   std::vector<char> buffer(kChunk);
   std::int64_t size = 0;
   for (;;) {
     errno = 0;
     const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), stdin);
-    if (md5) md5->update(buffer.data(), got);
-    if (sha1) sha1->update(buffer.data(), got);
-    if (sha256) sha256->update(buffer.data(), got);
+    if (got > 0) digests.update(buffer.data(), got);
     size += static_cast<std::int64_t>(got);
     if (got < buffer.size()) break;
   }
@@ -39,9 +39,7 @@ std::optional<Text> readStandardInputRecord(const ConsoleOptions& options, FileR
   }
   std::clearerr(stdin);  // a later "-" reads on from here, and finds the end at once
   FileRecord made;
-  if (md5) made.digest(DigestKind::md5) = md5->finish();
-  if (sha1) made.digest(DigestKind::sha1) = sha1->finish();
-  if (sha256) made.digest(DigestKind::sha256) = sha256->finish();
+  for (DigestKind kind : kEveryDigestKind) made.digest(kind) = digests.finish(kind);
   if (options.md5 && !made.digest(DigestKind::md5)) {
     return Text("the MD5 digest could not be computed");
   }

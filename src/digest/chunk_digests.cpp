@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "digest/digest_meter.h"
+
 namespace tessvar {
 
 ChunkDigests::ChunkDigests(DigestBackend& backend) : backend_(backend) {}
@@ -29,6 +31,7 @@ void ChunkDigests::update(const void* data, std::size_t length) {
 
 void ChunkDigests::update(DigestKind kind, const void* data, std::size_t length) {
   if (!wanted_.has(kind)) return;
+  meterDigestBytes(kind, length);
   if (kind == DigestKind::md5) {
     md5_.updateBytes(std::string_view(static_cast<const char*>(data), length));
   } else {

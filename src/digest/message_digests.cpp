@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "digest/digest_meter.h"
 #include "digest/digest_stream.h"
 #include "digest/lane_jobs.h"
 #include "digest/sha256_constants.h"
@@ -147,6 +148,10 @@ void sha256MessagesInLanes(std::span<const std::string_view> messages,
 MessageDigestLists digestMessages(std::span<const std::string_view> messages, DigestKindSet wanted,
                                   SimdLevel level) {
   MessageDigestLists lists;
+  for (DigestKind kind : kEveryDigestKind) {
+    if (!wanted.has(kind)) continue;
+    for (const std::string_view message : messages) meterDigestBytes(kind, message.size());
+  }
   if (wanted.has(DigestKind::md5)) {
     std::vector<Md5Digest> digests(messages.size());
     md5Messages(messages, digests, level);

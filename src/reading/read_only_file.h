@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "base/text.h"
+#include "reading/open_file_gate.h"
 
 namespace tessvar {
 
@@ -101,6 +102,9 @@ class ReadOnlyFile {
   Text openError_;
   bool notRegularFile_ = false;
   bool othersWritingAtOpen_ = false;
+  // A scanned file's place among the files the engine holds open (Linux), given back after
+  // the close.
+  std::optional<OpenFilePlace> place_;
 };
 
 }  // namespace tessvar

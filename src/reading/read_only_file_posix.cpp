@@ -53,18 +53,30 @@ void ignoreLeaseSignals() {
 ReadOnlyFile::ReadOnlyFile(const Text& path, FileOpening opening) : handle_(kClosed) {
   if (path.empty()) return;
   const bool scanned = opening == FileOpening::scannedFile;
+  if (scanned) place_.emplace();
   int fd;
-  do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (scanned ? O_NONBLOCK : 0));
-  } while (fd < 0 && errno == EINTR);
+  for (;;) {
+    do {
+      fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (scanned ? O_NONBLOCK : 0));
+    } while (fd < 0 && errno == EINTR);
+    // A file system out of room for one more open file is asked again once fewer are open.
+    if (fd >= 0 || !scanned || !refusedForRoom(errno)) break;
+    const int refusal = errno;
+    if (!place_->waitAfterRefusal()) {
+      errno = refusal;
+      break;
+    }
+  }
   if (fd < 0) {
     openError_ = lastSystemErrorText();
+    place_.reset();
     return;
   }
   if (scanned) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
       ::close(fd);
+      place_.reset();
       notRegularFile_ = true;
       openError_ = uiText(UiText::ReasonNotRegularFile);
       return;

@@ -1,6 +1,7 @@
 #include "reading/small_file_batch.h"
 
 #include "base/new_file.h"
+#include "reading/open_file_gate.h"
 #include "reading/read_only_file.h"
 
 namespace tessvar {
@@ -26,7 +27,8 @@ std::span<const SmallFileRead> SmallFileBatch::read(std::span<const Text> paths)
   }
   for (std::size_t first = 0; first < paths.size(); first += kRingSlots) {
     const std::size_t count = std::min(kRingSlots, paths.size() - first);
-    if (ring_ != nullptr && readWithRing(paths, first, count)) continue;
+    // Once a file system refused an open for room, its files are opened one at a time.
+    if (ring_ != nullptr && !openRoomLowered() && readWithRing(paths, first, count)) continue;
     for (std::size_t i = first; i < first + count; ++i) readPlain(paths[i], i);
   }
   return results_;

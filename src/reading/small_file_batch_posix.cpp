@@ -3,11 +3,14 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "reading/folder_anchors_posix.h"
+#include "reading/open_file_gate.h"
 #include "reading/own_ring_posix.h"
 #include "reading/small_file_batch.h"
 
@@ -90,6 +93,7 @@ bool SmallFileBatch::readWithRing(std::span<const Text> paths, std::size_t first
                         &outcomes[i].facts);
     io_uring_sqe_set_data64(statx, tag + kStatx);
   }
+  std::optional<BatchOpens> running(std::in_place);
   const bool reaped = submitAndReap(ring, static_cast<unsigned>(count * kOperations),
                                     [&](std::uint64_t tag, int result) {
                                       FileOutcome& outcome = outcomes[tag / kOperations];
@@ -107,10 +111,19 @@ bool SmallFileBatch::readWithRing(std::span<const Text> paths, std::size_t first
                                           break;  // a failed close of a file read changes nothing
                                       }
                                     });
+  running.reset();
   if (!reaped) {
     closeRing(ring_);
     ring_ = nullptr;
     return false;
+  }
+  // Opens refused for room: the file system holds fewer open than the batch asked for, and the
+  // refused files are opened one at a time below.
+  const auto refused = std::ranges::count_if(
+      outcomes, [](const FileOutcome& outcome) { return refusedForRoom(-outcome.open); });
+  if (refused > 0) {
+    noteBatchRefusedForRoom(static_cast<std::size_t>(std::ranges::count_if(
+        outcomes, [](const FileOutcome& outcome) { return outcome.open >= 0; })));
   }
   for (std::size_t i = 0; i < count; ++i) {
     const FileOutcome& outcome = outcomes[i];

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "base/ui_text.h"
+#include "reading/open_file_gate.h"
 #include "reading/open_file_room.h"
 #include "reading/path_looks.h"
 #include "scan/file_facts.h"
@@ -144,6 +145,8 @@ HashAhead::HashAhead(const TextList& paths, std::int32_t workers,
       policy_(policy ? std::move(policy) : std::make_unique<ReadingPolicy>()),
       slots_(static_cast<std::size_t>(workerCount(workers) * kPathsAheadPerWorker)) {
   setWanted(wanted);
+  // A file system that refused opens in an earlier scan may have more room now.
+  resetOpenRoom();
   // A low open-file limit lowers the thread count, then turns io_uring off, rather than fail
   // files with "Too many open files".
   const std::size_t room = openFileRoom();

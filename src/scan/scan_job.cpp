@@ -25,12 +25,11 @@ class ScanRun {
   ScanRun(const TextList& paths, ScanHost& host)
       : paths_(paths),
         host_(host),
-        sha256Wanted_(host.options.sha256Wanted()),
         ahead_(paths, host.workers,
                host.listedIdentities.size() == static_cast<std::size_t>(paths.count())
                    ? std::span<const FileIdentity>(host.listedIdentities)
                    : std::span<const FileIdentity>(),
-               nullptr, {true, true, sha256Wanted_}) {
+               nullptr, optionsNow(host.options)) {
     ahead_.setBeforeWaiting(host.beforeWaiting);
   }
 
@@ -67,9 +66,10 @@ class ScanRun {
     startRecord(path, facts);
     showActivity(uiText(UiText::ScanningMd5) + path);
     bool reported = false;
-    md5Wanted_ = host_.options.md5Wanted();
-    ahead_.setWanted({md5Wanted_, sha1Wanted_, sha256Wanted_});
-    if (md5Wanted_) {
+    // The pool reads ahead only what the boxes ask for now: a digest that is off is never
+    // computed, and one turned on later is read here when its pass comes.
+    ahead_.setWanted(optionsNow(host_.options));
+    if (host_.options.md5Wanted()) {
       const PathResult& result = resultWith(i, path, facts, {true, false}, true);
       if (!result.hashed.opened) {
         noteFailure(result.hashed);
@@ -85,12 +85,12 @@ class ScanRun {
       }
       host_.records.digestPassEnded(record_, DigestKind::md5);
     }
-    sha1Wanted_ = host_.options.sha1Wanted();
-    ahead_.setWanted({md5Wanted_, sha1Wanted_, sha256Wanted_});
-    if (sha1Wanted_) digestPass(i, path, facts, DigestKind::sha1, UiText::ScanningSha1, reported);
-    sha256Wanted_ = host_.options.sha256Wanted();
-    ahead_.setWanted({md5Wanted_, sha1Wanted_, sha256Wanted_});
-    if (sha256Wanted_) {
+    ahead_.setWanted(optionsNow(host_.options));
+    if (host_.options.sha1Wanted()) {
+      digestPass(i, path, facts, DigestKind::sha1, UiText::ScanningSha1, reported);
+    }
+    ahead_.setWanted(optionsNow(host_.options));
+    if (host_.options.sha256Wanted()) {
       digestPass(i, path, facts, DigestKind::sha256, UiText::ScanningSha256, reported);
     }
     ++summary_.filesDone;
@@ -259,13 +259,15 @@ class ScanRun {
     return true;
   }
 
+  // What the check boxes ask for at this moment.
+  static DigestsWanted optionsNow(const ScanOptions& options) {
+    return {options.md5Wanted(), options.sha1Wanted(), options.sha256Wanted()};
+  }
+
   const TextList& paths_;
   ScanHost& host_;
-  bool sha256Wanted_;  // read before the pool starts, so that it reads ahead what is wanted
   HashAhead ahead_;
   std::optional<FileHasher> ownHasher_;
-  bool md5Wanted_ = true;
-  bool sha1Wanted_ = true;
   ScanSummary summary_;
   Text failedPath_;
   FileRecord record_;  // the path being shown

@@ -2,7 +2,8 @@
 # ffp -r on a user-space file system (the slow-storage bed over a folder), as on sshfs or a
 # mounted share: every file gets the digest md5sum gives it through the mount, in the walk's
 # order, with nothing reported, in each reading mode; on a share several files are open at once
-# and never more than it allows. Exits 77 (skipped) where FUSE cannot be mounted.
+# and never more than it allows; a share that refuses opens past its own small limit still gives
+# every file. Exits 77 (skipped) where FUSE cannot be mounted.
 set -euo pipefail
 ffp="$1"
 bed="$2"
@@ -69,11 +70,35 @@ for run in "share --latency-ms=2 --max-open=16:auto:0" "share --latency-ms=2 --m
   if [ "$io" = auto ]; then
     refused=$(awk '$1 == "refused_opens" { print $2 }' "$work/stats")
     peak=$(awk '$1 == "peak_open" { print $2 }' "$work/stats")
-    [ "$refused" = 0 ] || fail "--io $io -j $jobs: $refused opens refused by the share's limit"
+    # The share hears of a close after it returned, so an open may now and then overtake it
+    # (and is tried again); a reading that ignored the limit would be refused most of the files.
+    [ "$refused" -le 10 ] || fail "--io $io -j $jobs: $refused opens refused by the share's limit"
     # Round trips are waited out together: several files open at once, whatever the cores,
     # also with fewer threads than a share's readers (-j 2).
     [ "$peak" -ge 4 ] || fail "--io $io -j $jobs: at most $peak files open at once on a share"
   fi
+  unmount
+done
+
+# A share that refuses opens past a limit of its own, far below the process's (EMFILE while 3
+# files are open): whatever the reading mode or thread count, every file is read, as it would
+# be alone, and nothing is reported.
+for run in auto:0 ssd:0 net:0 hdd:0 auto:4 ssd:4; do
+  IFS=: read -r io jobs <<<"$run"
+  mount_bed share --latency-ms=1 --max-open=3 --stats="$work/stats"
+  expected="$(reference)"
+  status=0
+  job_options=()
+  [ "$jobs" = 0 ] || job_options=(-j "$jobs")
+  got="$(cd "$point" && "$ffp" "${job_options[@]}" --io "$io" --lower --format md5sum -r . \
+    2>"$work/err")" || status=$?
+  what="--io $io -j $jobs on a share of 3 open files"
+  [ "$status" -eq 0 ] || fail "$what: exit $status: $(head -3 "$work/err")"
+  [ ! -s "$work/err" ] || fail "$what: reported $(head -3 "$work/err")"
+  [ "$got" = "$expected" ] || {
+    diff <(echo "$expected") <(echo "$got") >&2
+    fail "$what: digests or order differ from md5sum's"
+  }
   unmount
 done
 echo "ffp on FUSE: OK"
