@@ -63,6 +63,9 @@ struct FingerprintTools::PendingCheck {
   std::atomic<bool> stop{false};
   std::shared_ptr<const SumCheckPlan> plan;
   std::optional<Failure> planFailure;
+  // The plan's paths to scan, made on the planning thread, and its lines that could not be read.
+  TextList pathsToScan;
+  std::size_t badLines = 0;
   // The keys of the rows its scan added: from firstKey on, below endKey.
   RowKey firstKey = kNoRowKey;
   RowKey endKey = kNoRowKey;
@@ -194,6 +197,8 @@ void FingerprintTools::planNext() {
     };
     Expected<SumCheckPlan> plan = planSumFileCheck(check->sumFile, progress);
     if (plan) {
+      check->pathsToScan = plan->pathsToScan();
+      check->badLines = plan->problems.size();
       check->plan = std::make_shared<const SumCheckPlan>(std::move(plan.value()));
     } else {
       check->planFailure = plan.error();
@@ -234,7 +239,7 @@ void FingerprintTools::startCheckScan(const std::shared_ptr<PendingCheck>& check
     if (check->plan->kindsNeeded[static_cast<std::size_t>(kind)]) shell_.turnDigestOn(kind);
   }
   shell_.showStatus(uiTextWith(UiText::SumCheckRunning, {check->sumFile}));
-  TextList paths = check->plan->pathsToScan();
+  TextList paths = std::move(check->pathsToScan);
   if (paths.count() == 0) {
     check->firstKey = check->endKey = table_.nextRowKey();
     judge(check);
@@ -293,6 +298,8 @@ void FingerprintTools::judge(const std::shared_ptr<PendingCheck>& check) {
       if (!goOn) break;
     }
     const bool done = next == SumCheckFinisher::Next::Done;
+    // A million targets take a while to free: here, not on the GUI thread.
+    check->plan.reset();
     queue.postAndWake([self, check, done, summary = finisher.summary()] {
       const std::shared_ptr<FingerprintTools*> tools = self.lock();
       if (!tools) return;
@@ -313,9 +320,9 @@ void FingerprintTools::report(const PendingCheck& check, const SumCheckSummary& 
   const Text text = sumCheckSummaryText(summary);
   shell_.showStatus(text);
   Text boxText = text;
-  if (!check.plan->problems.empty()) {
+  if (check.badLines > 0) {
     boxText += kLineEnd;
-    boxText += uiTextWith(UiText::SumCheckBadLines, {std::to_string(check.plan->problems.size())});
+    boxText += uiTextWith(UiText::SumCheckBadLines, {std::to_string(check.badLines)});
   }
   const bool allOk = summary.ok == summary.total;
   boxes_.showBox(boxText, {allOk ? BoxIcon::Information : BoxIcon::Error, BoxModality::Owner},

@@ -307,6 +307,7 @@ SumCheckFinisher::Next SumCheckFinisher::guiStep(
       return Next::ApartStep;
     }
     case Phase::Apply:
+      if (applyAt_ == 0) marks.reserve(targets.size());
       for (; applyAt_ < targets.size(); ++applyAt_) {
         if (timeIsUp()) return Next::GuiStep;
         RowKey key = keyOf_[applyAt_];
