@@ -274,6 +274,10 @@ SumCheckFinisher::Next SumCheckFinisher::guiStep(
       // Rows that other scans added after this one have keys from endKey on.
       const std::int32_t rows = table.rowCount();
       scanned_.clear();
+      if (endKey_ != kNoRowKey) {
+        scanned_.reserve(std::min(static_cast<std::size_t>(rows),
+                                  static_cast<std::size_t>(endKey_ - firstKey_)));
+      }
       for (std::int32_t row = 0; row < rows; ++row) {
         const RowKey key = table.rowKey(row);
         if (key != kNoRowKey && key >= firstKey_ && (endKey_ == kNoRowKey || key < endKey_)) {
