@@ -682,6 +682,8 @@ TEST_F(FingerprintWindowTest, ASavedSumFileHoldsTheRowsAndVerifiesAgain) {
 TEST_F(FingerprintWindowTest, ASumFileThatCannotBeReadIsToldAndStartsNothing) {
   openChoice_ = base_ + "no such.md5";
   command(kMenuVerifySumFile);
+  // The list is read apart from the GUI thread: its box comes once that has failed.
+  ASSERT_TRUE(testing::pumpUntil([&] { return !boxes_.shown().empty(); }));
   testing::pumpFor(50);
   EXPECT_EQ(boxes_.shown().size(), 1u);
   EXPECT_TRUE(window_->launcher().idle());

@@ -1,5 +1,9 @@
 #include "app/common/fingerprint_tools.h"
 
+#include <atomic>
+#include <chrono>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "app/common/identical_files.h"
@@ -50,20 +54,45 @@ std::vector<RowKey> keysOf(const ReservingResultTable& table,
 
 }  // namespace
 
-// A verification waiting for its scan.
+// One verification, from its planning to its verdicts. Its planning thread writes the plan and
+// its failure before it hands the check back through the queue; the GUI thread reads them after.
 struct FingerprintTools::PendingCheck {
-  SumCheckPlan plan;
-  RowKey firstKey = kNoRowKey;
+  Text sumFile;
   std::uint64_t listClears = 0;
+  // Set on the GUI thread when the list is cleared or the tools go: the planning stops early.
+  std::atomic<bool> stop{false};
+  std::shared_ptr<const SumCheckPlan> plan;
+  std::optional<Failure> planFailure;
+  // The plan's paths to scan, made on the planning thread, and its lines that could not be read.
+  TextList pathsToScan;
+  std::size_t badLines = 0;
+  // The keys of the rows its scan added: from firstKey on, below endKey.
+  RowKey firstKey = kNoRowKey;
+  RowKey endKey = kNoRowKey;
 };
 
-FingerprintTools::FingerprintTools(ReservingResultTable& table, Clipboard& clipboard,
-                                   MessageBoxes& boxes, FingerprintShell& shell)
-    : table_(table),
+namespace {
+
+// Progress texts of a long check, at most this often.
+constexpr std::chrono::milliseconds kTellEvery{200};
+// How long one step of judging holds the GUI thread: the request queue's own budget.
+constexpr std::chrono::milliseconds kJudgeStep = GuiRequestQueue::kRunBudget;
+
+}  // namespace
+
+FingerprintTools::FingerprintTools(GuiRequestQueue& queue, ReservingResultTable& table,
+                                   Clipboard& clipboard, MessageBoxes& boxes,
+                                   FingerprintShell& shell)
+    : queue_(queue),
+      table_(table),
       clipboard_(clipboard),
       boxes_(boxes),
       shell_(shell),
       self_(std::make_shared<FingerprintTools*>(this)) {}
+
+FingerprintTools::~FingerprintTools() {
+  for (const std::shared_ptr<PendingCheck>& check : planning_) check->stop = true;
+}
 
 void FingerprintTools::run(WindowCommand command) {
   switch (command) {
@@ -139,49 +168,161 @@ void FingerprintTools::markIdentical(bool selectDuplicates) {
 }
 
 void FingerprintTools::verifySumFile(const Text& sumFile) {
-  Expected<SumCheckPlan> plan = planSumFileCheck(sumFile);
-  if (!plan) {
-    tell(plan.error().reason, BoxIcon::Error);
-    return;
-  }
   auto check = std::make_shared<PendingCheck>();
-  check->plan = std::move(plan.value());
+  check->sumFile = sumFile;
   check->listClears = listClears_;
-  check->firstKey = table_.nextRowKey();
-  for (DigestKind kind : kEveryDigestKind) {
-    if (check->plan.kindsNeeded[static_cast<std::size_t>(kind)]) shell_.turnDigestOn(kind);
+  ++checksUnderWay_;
+  planning_.push_back(std::move(check));
+  if (planning_.size() == 1) planNext();
+}
+
+void FingerprintTools::planNext() {
+  const std::shared_ptr<PendingCheck> check = planning_.front();
+  shell_.showStatus(uiTextWith(UiText::SumCheckReading, {check->sumFile}));
+  const std::weak_ptr<FingerprintTools*> self = self_;
+  const auto work = [check, self, &queue = queue_] {
+    auto lastTold = std::chrono::steady_clock::now();
+    const auto progress = [&](std::int32_t looked, std::int32_t listed) {
+      if (check->stop) return false;
+      const auto now = std::chrono::steady_clock::now();
+      if (now - lastTold < kTellEvery) return true;
+      lastTold = now;
+      Text text = uiTextWith(UiText::SumCheckLooking,
+                             {check->sumFile, std::to_string(looked), std::to_string(listed)});
+      queue.postAndWake([self, check, text = std::move(text)] {
+        const std::shared_ptr<FingerprintTools*> tools = self.lock();
+        if (tools && !check->stop) (*tools)->shell_.showStatus(text);
+      });
+      return true;
+    };
+    Expected<SumCheckPlan> plan = planSumFileCheck(check->sumFile, progress);
+    if (plan) {
+      check->pathsToScan = plan->pathsToScan();
+      check->badLines = plan->problems.size();
+      check->plan = std::make_shared<const SumCheckPlan>(std::move(plan.value()));
+    } else {
+      check->planFailure = plan.error();
+    }
+    queue.postAndWake([self, check] {
+      if (const std::shared_ptr<FingerprintTools*> tools = self.lock()) (*tools)->planned(check);
+    });
+  };
+  try {
+    std::thread(work).detach();
+  } catch (const std::system_error&) {
+    // No thread to spare: the window waits for this one plan.
+    work();
   }
-  shell_.showStatus(uiTextWith(UiText::SumCheckRunning, {sumFile}));
-  TextList paths = check->plan.pathsToScan();
+}
+
+void FingerprintTools::planned(const std::shared_ptr<PendingCheck>& check) {
+  planning_.pop_front();
+  if (!stillWanted(*check)) {
+    checkEnded();
+  } else if (check->planFailure) {
+    tell(check->planFailure->reason, BoxIcon::Error);
+    checkEnded();
+  } else {
+    startCheckScan(check);
+  }
+  if (!planning_.empty()) planNext();
+}
+
+bool FingerprintTools::stillWanted(const PendingCheck& check) {
+  if (check.listClears == listClears_) return true;
+  shell_.showStatus(uiTextWith(UiText::SumCheckCancelled, {check.sumFile}));
+  return false;
+}
+
+void FingerprintTools::startCheckScan(const std::shared_ptr<PendingCheck>& check) {
+  for (DigestKind kind : kEveryDigestKind) {
+    if (check->plan->kindsNeeded[static_cast<std::size_t>(kind)]) shell_.turnDigestOn(kind);
+  }
+  shell_.showStatus(uiTextWith(UiText::SumCheckRunning, {check->sumFile}));
+  TextList paths = std::move(check->pathsToScan);
   if (paths.count() == 0) {
-    finishCheck(*check);
+    check->firstKey = check->endKey = table_.nextRowKey();
+    judge(check);
     return;
   }
   const std::weak_ptr<FingerprintTools*> self = self_;
   ScanHooks hooks;
-  // Scans queued before this one add their rows first: this scan's rows start here.
+  // Scans queued before this one add their rows first, and scans queued after it add theirs
+  // once its own end: this scan's rows are the keys in between.
   hooks.started = [self, check] {
     if (const auto tools = self.lock()) check->firstKey = (*tools)->table_.nextRowKey();
   };
   hooks.finished = [self, check] {
-    if (const auto tools = self.lock()) (*tools)->finishCheck(*check);
+    if (const auto tools = self.lock()) {
+      check->endKey = (*tools)->table_.nextRowKey();
+      (*tools)->judge(check);
+    }
   };
+  // A file that became unopenable after the plan looked at it is one verdict, not the end of
+  // the check: the scan goes on, and that file's row without digests is judged 无法读取.
+  hooks.openFailure = OpenFailure::ReportAndGoOn;
   shell_.startScan(std::move(paths), std::move(hooks));
 }
 
-void FingerprintTools::finishCheck(PendingCheck& check) {
-  if (check.listClears != listClears_) {
-    shell_.showStatus(uiTextWith(UiText::SumCheckCancelled, {check.plan.sumFile}));
+void FingerprintTools::judge(const std::shared_ptr<PendingCheck>& check) {
+  if (!stillWanted(*check)) {
+    checkEnded();
     return;
   }
-  const SumCheckSummary summary = finishSumFileCheck(check.plan, check.firstKey, table_, marks_);
+  const std::weak_ptr<FingerprintTools*> self = self_;
+  const auto work = [check, self, &queue = queue_] {
+    SumCheckFinisher finisher(check->plan, check->firstKey, check->endKey);
+    SumCheckFinisher::Next next = finisher.apartStep();
+    auto lastTold = std::chrono::steady_clock::now();
+    while (next != SumCheckFinisher::Next::Done) {
+      if (next == SumCheckFinisher::Next::ApartStep) {
+        next = finisher.apartStep();
+        continue;
+      }
+      bool goOn = false;
+      queue.call([&] {
+        const std::shared_ptr<FingerprintTools*> tools = self.lock();
+        if (!tools || check->listClears != (*tools)->listClears_) return;
+        FingerprintTools& owner = **tools;
+        const auto deadline = std::chrono::steady_clock::now() + kJudgeStep;
+        next = finisher.guiStep(owner.table_, owner.marks_, &deadline);
+        goOn = true;
+        if (next == SumCheckFinisher::Next::GuiStep && deadline - lastTold >= kTellEvery) {
+          lastTold = deadline;
+          owner.shell_.showStatus(uiTextWith(UiText::SumCheckJudging,
+                                             {check->sumFile, std::to_string(finisher.judged()),
+                                              std::to_string(finisher.targetCount())}));
+        }
+      });
+      // The tools are gone, the GUI thread took no more requests, or the list was cleared.
+      if (!goOn) break;
+    }
+    const bool done = next == SumCheckFinisher::Next::Done;
+    // A million targets take a while to free: here, not on the GUI thread.
+    check->plan.reset();
+    queue.postAndWake([self, check, done, summary = finisher.summary()] {
+      const std::shared_ptr<FingerprintTools*> tools = self.lock();
+      if (!tools) return;
+      if ((*tools)->stillWanted(*check) && done) (*tools)->report(*check, summary);
+      (*tools)->checkEnded();
+    });
+  };
+  try {
+    std::thread(work).detach();
+  } catch (const std::system_error&) {
+    // No thread to spare: the window waits for this one check (each step runs at once).
+    work();
+  }
+}
+
+void FingerprintTools::report(const PendingCheck& check, const SumCheckSummary& summary) {
   shell_.marksChanged();
   const Text text = sumCheckSummaryText(summary);
   shell_.showStatus(text);
   Text boxText = text;
-  if (!check.plan.problems.empty()) {
+  if (check.badLines > 0) {
     boxText += kLineEnd;
-    boxText += uiTextWith(UiText::SumCheckBadLines, {std::to_string(check.plan.problems.size())});
+    boxText += uiTextWith(UiText::SumCheckBadLines, {std::to_string(check.badLines)});
   }
   const bool allOk = summary.ok == summary.total;
   boxes_.showBox(boxText, {allOk ? BoxIcon::Information : BoxIcon::Error, BoxModality::Owner},
@@ -228,6 +369,7 @@ void FingerprintTools::saveSumFile() {
 void FingerprintTools::listCleared() {
   marks_.clear();
   ++listClears_;
+  for (const std::shared_ptr<PendingCheck>& check : planning_) check->stop = true;
   shell_.marksChanged();
 }
 

@@ -54,6 +54,9 @@ class RowMarks {
   void markIdenticalGroups(const std::vector<std::vector<RowKey>>& groups);
   // Gives the row its verdict.
   void setVerdict(RowKey key, CheckVerdict verdict);
+  // Room for `count` more marked rows at once, so that a million verdicts given in short steps
+  // never wait for the map to grow in one of them.
+  void reserve(std::size_t count) { marks_.reserve(marks_.size() + count); }
   // Forgets every mark (the list was cleared).
   void clear();
 

@@ -38,7 +38,7 @@ class HandOnFirstBoxes final : public MessageBoxes {
 // The scan thread's work: the scan of `paths` through the queue, then `done` on the GUI
 // thread. Scan thread.
 void runScanThread(GuiRequestQueue& queue, ScanPorts ports, ScanBoxRoad boxRoad,
-                   const TextList& paths, std::function<void()> done) {
+                   OpenFailure openFailure, const TextList& paths, std::function<void()> done) {
   HeldScanWrites writes(queue, ports.table, ports.view);
   BridgedRowWriter rows(writes);
   BridgedScanView view(writes, ports.view);
@@ -51,10 +51,11 @@ void runScanThread(GuiRequestQueue& queue, ScanPorts ports, ScanBoxRoad boxRoad,
         queue, ports.boxes, BridgedMessageBoxes::TaskModal::DropForWindowlessCaller);
   }
   HandOnFirstBoxes boxes(writes, std::move(crossing));
-  // The window's scan keeps the default OpenFailure::StopScan on purpose: at the first file it
-  // cannot open it shows one box and scans nothing after it, the rule users of the windows know.
+  // A drop keeps OpenFailure::StopScan on purpose: at the first file it cannot open it shows
+  // one box and scans nothing after it, the rule users of the windows know.
   TableRecordSink records(rows, ports.options);
   ScanHost host{records, view, ports.options, boxes, {}};
+  host.openFailure = openFailure;
   // What the scan made shows while it waits for a file, however long that takes.
   host.beforeWaiting = [&writes] { writes.handOn(); };
   std::optional<ScanProgressMeter> meter;
@@ -100,8 +101,8 @@ void ScanLauncher::launch(TextList paths) {
     if (const std::shared_ptr<ScanLauncher*> launcher = self.lock()) (*launcher)->scanThreadDone();
   };
   try {
-    std::thread(runScanThread, std::ref(queue_), ports_, boxRoad_, std::move(paths),
-                std::move(done))
+    std::thread(runScanThread, std::ref(queue_), ports_, boxRoad_, runningHooks_.openFailure,
+                std::move(paths), std::move(done))
         .detach();
   } catch (const std::system_error&) {
     closeProgress();

@@ -13,6 +13,7 @@
 #include "base/message_box.h"
 #include "base/text.h"
 #include "base/text_list.h"
+#include "scan/scan_job.h"
 #include "scan/scan_ports.h"
 
 namespace tessvar {
@@ -30,10 +31,13 @@ struct ScanPorts {
 
 // Steps a caller runs around one scan of its own, each on the GUI thread: `started` just before
 // the scan's thread starts (after the scans queued before it have ended), `finished` once every
-// request of that scan has been carried out. Either may be empty.
+// request of that scan has been carried out. Either may be empty. `openFailure` is that scan's
+// rule at a file it cannot open: a drop keeps the stop the windows' users know; a sum file's
+// check goes on, since that file is only one of its verdicts.
 struct ScanHooks {
   std::function<void()> started;
   std::function<void()> finished;
+  OpenFailure openFailure = OpenFailure::StopScan;
 };
 
 // How a scan thread shows its message boxes.
@@ -87,6 +91,7 @@ class ScanLauncher {
   virtual void onAllScansFinished() {}
 
  private:
+  // Starts the scan whose hooks are runningHooks_.
   void launch(TextList paths);
   void scanThreadDone();
 

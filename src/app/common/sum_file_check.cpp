@@ -1,10 +1,8 @@
 #include "app/common/sum_file_check.h"
 
 #include <algorithm>
-#include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "app/common/digest_columns.h"
 #include "app/common/path_parts.h"
@@ -48,8 +46,8 @@ Expected<std::string> readSumFile(const Text& sumFile) {
   }
 }
 
-// What is known of `path` before any scan: the window's scan stops at the first file it cannot
-// open, so a file that is not there or cannot be opened must not reach it.
+// What is known of `path` before any scan: a file that is not there or cannot be opened is
+// judged at once, with a row of its own, rather than scanned.
 std::optional<CheckVerdict> verdictBeforeScan(const Text& path) {
   switch (skipReason(queryFileFacts(path))) {
     case SkipReason::None:
@@ -225,22 +223,33 @@ TextList SumCheckPlan::pathsToScan() const {
   return TextList(std::move(paths));
 }
 
-Expected<SumCheckPlan> planSumFileCheck(const Text& sumFile) {
-  Expected<std::string> bytes = readSumFile(sumFile);
-  if (!bytes) return Unexpected{bytes.error()};
-  CheckText parsed = parseCheckText(*bytes);
-  if (parsed.entries.empty()) {
-    return Unexpected{
-        failure(bytes->empty() ? UiText::SumFileEmpty : UiText::SumFileNoLines, {sumFile})};
+Expected<SumCheckPlan> planSumFileCheck(const Text& sumFile, const SumCheckPlanProgress& progress) {
+  CheckText parsed;
+  bool listIsUtf8 = false;
+  {
+    Expected<std::string> bytes = readSumFile(sumFile);
+    if (!bytes) return Unexpected{bytes.error()};
+    listIsUtf8 = sumTextIsUtf8(*bytes);
+    parsed = parseCheckText(*bytes);
+    if (parsed.entries.empty()) {
+      return Unexpected{
+          failure(bytes->empty() ? UiText::SumFileEmpty : UiText::SumFileNoLines, {sumFile})};
+    }
   }
+  // The list's bytes are gone before its files are looked up; the entries move into the plan.
   SumCheckPlan plan;
   plan.sumFile = sumFile;
   plan.problems = std::move(parsed.problems);
   // Full paths in the rows, so that a sum file saved from them elsewhere still finds the files.
   const Text folder = folderOfPath(fullPathOf(sumFile));
+  const auto listed = static_cast<std::int32_t>(parsed.entries.size());
   plan.targets.reserve(parsed.entries.size());
-  const bool listIsUtf8 = sumTextIsUtf8(*bytes);
   for (CheckEntry& entry : parsed.entries) {
+    constexpr std::size_t kTellEvery = 512;
+    if (progress && plan.targets.size() % kTellEvery == 0 &&
+        !progress(static_cast<std::int32_t>(plan.targets.size()), listed)) {
+      return Unexpected{failure(UiText::SumCheckCancelled, {sumFile})};
+    }
     SumCheckTarget target;
     findListedFile(target, entry, folder, listIsUtf8);
     if (!target.early) {
@@ -251,52 +260,154 @@ Expected<SumCheckPlan> planSumFileCheck(const Text& sumFile) {
     target.entry = std::move(entry);
     plan.targets.push_back(std::move(target));
   }
+  parsed.entries = {};
+  if (progress) progress(listed, listed);
   return plan;
 }
 
-SumCheckSummary finishSumFileCheck(const SumCheckPlan& plan, RowKey firstKey,
-                                   ReservingResultTable& table, RowMarks& marks) {
-  // The scan's rows by their path, in the order the scan added them: a file listed twice was
-  // scanned twice, and each of its lines takes one of its rows.
-  struct ScannedRow {
-    RowKey key;
-    std::int32_t row;
-  };
-  std::vector<ScannedRow> scanned;
-  for (std::int32_t row = 0; row < table.rowCount(); ++row) {
-    const RowKey key = table.rowKey(row);
-    if (key != kNoRowKey && key >= firstKey) scanned.push_back({key, row});
-  }
-  std::sort(scanned.begin(), scanned.end(),
-            [](const ScannedRow& a, const ScannedRow& b) { return a.key < b.key; });
-  std::unordered_map<Text, std::deque<ScannedRow>> rowsOfPath;
-  for (const ScannedRow& row : scanned) {
-    rowsOfPath[table.cellText(row.row, columnIndex(ResultColumn::Path))].push_back(row);
-  }
+SumCheckFinisher::SumCheckFinisher(std::shared_ptr<const SumCheckPlan> plan, RowKey firstKey,
+                                   RowKey endKey)
+    : plan_(std::move(plan)), firstKey_(firstKey), endKey_(endKey) {}
 
-  SumCheckSummary summary;
-  for (const SumCheckTarget& target : plan.targets) {
-    std::optional<CheckVerdict> verdict = target.early;
-    RowKey key = kNoRowKey;
-    if (!verdict) {
-      const auto found = rowsOfPath.find(target.path);
-      if (found != rowsOfPath.end() && !found->second.empty()) {
-        const ScannedRow row = found->second.front();
-        found->second.pop_front();
-        key = row.key;
-        verdict = verdictOfRow(target.entry, table, row.row);
-      } else {
-        // Gone or locked between the look and the scan.
-        verdict = skipReason(queryFileFacts(target.path)) == SkipReason::Vanished
-                      ? CheckVerdict::Missing
-                      : CheckVerdict::Unreadable;
+SumCheckFinisher::Next SumCheckFinisher::apartStep() {
+  const std::vector<SumCheckTarget>& targets = plan_->targets;
+  switch (phase_) {
+    case Phase::Index:
+      keyOf_.assign(targets.size(), kNoRowKey);
+      verdictOf_.assign(targets.size(), std::nullopt);
+      looked_.assign(targets.size(), false);
+      nextOfPath_.assign(targets.size(), kNoTarget);
+      waitingOfPath_.reserve(targets.size());
+      // Chained from the last target back, so each path's chain runs in the list's order.
+      for (std::size_t t = targets.size(); t-- > 0;) {
+        verdictOf_[t] = targets[t].early;
+        if (targets[t].early) continue;
+        const auto [at, fresh] =
+            waitingOfPath_.try_emplace(targets[t].path, static_cast<std::uint32_t>(t));
+        if (!fresh) {
+          nextOfPath_[t] = at->second;
+          at->second = static_cast<std::uint32_t>(t);
+        }
       }
-    }
-    if (key == kNoRowKey) key = appendTargetRow(target, table);
-    if (key != kNoRowKey) marks.setVerdict(key, *verdict);
-    count(summary, *verdict);
+      phase_ = Phase::Collect;
+      return Next::GuiStep;
+    case Phase::Sort:
+      std::sort(scanned_.begin(), scanned_.end(),
+                [](const ScannedRow& a, const ScannedRow& b) { return a.key < b.key; });
+      // Collected again after a sort: the match goes on after the last row it took.
+      matchAt_ = static_cast<std::size_t>(
+          std::upper_bound(scanned_.begin(), scanned_.end(), matchedUpTo_,
+                           [](RowKey key, const ScannedRow& row) { return key < row.key; }) -
+          scanned_.begin());
+      phase_ = Phase::Match;
+      return Next::GuiStep;
+    case Phase::Look:
+      waitingOfPath_ = {};
+      nextOfPath_ = {};
+      scanned_ = {};
+      // Gone or locked between the look and the scan, or no longer whole.
+      for (std::size_t t = 0; t < targets.size(); ++t) {
+        if (verdictOf_[t] && !looked_[t]) continue;
+        verdictOf_[t] = skipReason(queryFileFacts(targets[t].path)) == SkipReason::Vanished
+                            ? CheckVerdict::Missing
+                            : CheckVerdict::Unreadable;
+      }
+      phase_ = Phase::Apply;
+      return Next::GuiStep;
+    case Phase::Done:
+      return Next::Done;
+    default:
+      return Next::GuiStep;
   }
-  return summary;
+}
+
+SumCheckFinisher::Next SumCheckFinisher::guiStep(
+    ReservingResultTable& table, RowMarks& marks,
+    const std::chrono::steady_clock::time_point* deadline) {
+  // The clock is read once per many rows: each takes well under a microsecond.
+  constexpr unsigned kRowsPerLook = 256;
+  unsigned sinceLook = 0;
+  const auto timeIsUp = [&] {
+    if (deadline == nullptr || ++sinceLook < kRowsPerLook) return false;
+    sinceLook = 0;
+    return std::chrono::steady_clock::now() >= *deadline;
+  };
+  const std::vector<SumCheckTarget>& targets = plan_->targets;
+  switch (phase_) {
+    case Phase::Collect: {
+      // In one go, whatever the budget: rows sorted between two parts of it would be missed or
+      // taken twice, and a key per row is quick to take (a million rows in a few milliseconds).
+      // Rows that other scans added after this one have keys from endKey on.
+      const std::int32_t rows = table.rowCount();
+      scanned_.clear();
+      if (endKey_ != kNoRowKey) {
+        scanned_.reserve(std::min(static_cast<std::size_t>(rows),
+                                  static_cast<std::size_t>(endKey_ - firstKey_)));
+      }
+      for (std::int32_t row = 0; row < rows; ++row) {
+        const RowKey key = table.rowKey(row);
+        if (key != kNoRowKey && key >= firstKey_ && (endKey_ == kNoRowKey || key < endKey_)) {
+          scanned_.push_back({key, row});
+        }
+      }
+      phase_ = Phase::Sort;
+      return Next::ApartStep;
+    }
+    case Phase::Match: {
+      const int path = columnIndex(ResultColumn::Path);
+      for (; matchAt_ < scanned_.size(); ++matchAt_) {
+        if (timeIsUp()) return Next::GuiStep;
+        const ScannedRow& scanned = scanned_[matchAt_];
+        if (table.rowKey(scanned.row) != scanned.key) {
+          // A sort moved the rows since they were collected: they are collected again.
+          phase_ = Phase::Collect;
+          return Next::GuiStep;
+        }
+        matchedUpTo_ = scanned.key;
+        const auto waiting = waitingOfPath_.find(table.cellText(scanned.row, path));
+        if (waiting == waitingOfPath_.end() || waiting->second == kNoTarget) continue;
+        const std::uint32_t t = waiting->second;
+        waiting->second = nextOfPath_[t];
+        keyOf_[t] = scanned.key;
+        const CheckVerdict verdict = verdictOfRow(targets[t].entry, table, scanned.row);
+        verdictOf_[t] = verdict;
+        looked_[t] = verdict == CheckVerdict::Unreadable;
+      }
+      phase_ = Phase::Look;
+      return Next::ApartStep;
+    }
+    case Phase::Apply:
+      if (applyAt_ == 0) marks.reserve(targets.size());
+      for (; applyAt_ < targets.size(); ++applyAt_) {
+        if (timeIsUp()) return Next::GuiStep;
+        RowKey key = keyOf_[applyAt_];
+        if (key == kNoRowKey) key = appendTargetRow(targets[applyAt_], table);
+        if (key != kNoRowKey) marks.setVerdict(key, *verdictOf_[applyAt_]);
+        count(summary_, *verdictOf_[applyAt_]);
+      }
+      keyOf_ = {};
+      verdictOf_ = {};
+      looked_ = {};
+      phase_ = Phase::Done;
+      return Next::Done;
+    case Phase::Done:
+      return Next::Done;
+    default:
+      return Next::ApartStep;
+  }
+}
+
+SumCheckSummary finishSumFileCheck(const SumCheckPlan& plan, RowKey firstKey,
+                                   ReservingResultTable& table, RowMarks& marks, RowKey endKey) {
+  // The plan is borrowed for the call only.
+  SumCheckFinisher finisher(std::shared_ptr<const SumCheckPlan>(&plan, [](const SumCheckPlan*) {}),
+                            firstKey, endKey);
+  SumCheckFinisher::Next next = finisher.apartStep();
+  while (next != SumCheckFinisher::Next::Done) {
+    next = next == SumCheckFinisher::Next::ApartStep ? finisher.apartStep()
+                                                     : finisher.guiStep(table, marks, nullptr);
+  }
+  return finisher.summary();
 }
 
 Text sumCheckSummaryText(const SumCheckSummary& summary) {

@@ -105,8 +105,8 @@ MainWindow::MainWindow(GuiBridge& bridge, MessageBoxes& boxes, Clipboard& clipbo
   fingerprintShell_ = std::make_unique<QtFingerprintShell>(
       FingerprintControls{*this, table_, *resultList_, *statusBar_, *pastedHashField_, *md5Box_,
                           *sha1Box_, *sha256Box_, *launcher_});
-  fingerprints_ =
-      std::make_unique<FingerprintTools>(table_, clipboard_, boxes_, *fingerprintShell_);
+  fingerprints_ = std::make_unique<FingerprintTools>(bridge.queue(), table_, clipboard_, boxes_,
+                                                     *fingerprintShell_);
   table_.model().setMarks(&fingerprints_->marks());
   commandPorts_->fingerprintCommand = [this](WindowCommand command) {
     fingerprints_->run(command);

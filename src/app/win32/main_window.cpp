@@ -251,8 +251,8 @@ void MainWindow::createFingerprintTools() {
                           control(kPastedHashFieldId), control(kCheckMd5Id), control(kCheckSha1Id),
                           control(kCheckSha256Id)},
       *launcher_, boxes_, [this] { settleScanWrites(); });
-  fingerprintTools_ =
-      std::make_unique<FingerprintTools>(*table_, clipboard_, boxes_, *fingerprintShell_);
+  fingerprintTools_ = std::make_unique<FingerprintTools>(uiThreadQueue(), *table_, clipboard_,
+                                                         boxes_, *fingerprintShell_);
   listMarks_ =
       std::make_unique<ListViewMarks>(control(kResultListId), *table_, fingerprintTools_->marks());
   fingerprintShell_->setListMarks(listMarks_.get());

@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "reserving_memory_table.h"
@@ -291,6 +293,92 @@ TEST(SumFileCheckTest, ASumFileNamedRelativelyListsFullPaths) {
   ASSERT_EQ(plan->targets.size(), 1u);
   EXPECT_EQ(plan->targets[0].path, files.dir.pathOf("sub/../a.txt"));
   EXPECT_FALSE(plan->targets[0].early.has_value());
+}
+
+// The stepped finish, each GUI step cut short, the rows sorted under it and rows of a later scan
+// added between steps, gives what the finish at once gives; its plan tells how far it came and
+// stops when told to.
+TEST(SumFileCheckTest, AFinishInStepsThatTheRowsMoveUnderGivesTheSameVerdicts) {
+  testing::TempDir dir;
+  std::string list;
+  constexpr int kFiles = 1500;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string name = "f" + std::to_string(i);
+    const std::string bytes = "content " + std::to_string(i % 7);
+    // Every third file is listed with another file's digest, every fifth is missing, and one is
+    // listed twice.
+    if (i % 5 != 0) dir.writeFile(name, bytes);
+    list += sumDigest(EVP_md5(), i % 3 == 0 ? bytes + "!" : bytes) + "  " + name + "\n";
+  }
+  list += sumDigest(EVP_md5(), "content 1") + "  f1\n";
+  std::vector<std::int32_t> told;
+  const Expected<SumCheckPlan> planned =
+      planSumFileCheck(dir.writeFile("list", list), [&](std::int32_t looked, std::int32_t all) {
+        EXPECT_EQ(all, kFiles + 1);
+        told.push_back(looked);
+        return true;
+      });
+  ASSERT_TRUE(planned.has_value());
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.back(), kFiles + 1);
+  EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+  const auto plan = std::make_shared<const SumCheckPlan>(planned.value());
+
+  // The reference: the finish at once, over the same rows.
+  testing::ReservingMemoryTable atOnce;
+  RowMarks atOnceMarks;
+  const RowKey firstKey = atOnce.nextRowKey();
+  testing::appendScannedRows(atOnce, plan->pathsToScan());
+  const SumCheckSummary expected = finishSumFileCheck(*plan, firstKey, atOnce, atOnceMarks);
+  EXPECT_EQ(sumCheckSummaryText(expected), "共1501个：一致801，不一致400，缺失300，无法读取0");
+  std::map<std::pair<Text, Text>, int> expectedVerdicts;
+  for (std::int32_t row = 0; row < atOnce.rowCount(); ++row) {
+    ++expectedVerdicts[{atOnce.cellText(row, columnIndex(ResultColumn::Path)),
+                        atOnceMarks.verdictCell(atOnce.rowKey(row))}];
+  }
+
+  testing::ReservingMemoryTable table;
+  RowMarks marks;
+  testing::appendScannedRows(table, plan->pathsToScan());
+  SumCheckFinisher finisher(plan, firstKey, table.nextRowKey());
+  const auto past = std::chrono::steady_clock::now();
+  int guiSteps = 0;
+  for (SumCheckFinisher::Next next = finisher.apartStep(); next != SumCheckFinisher::Next::Done;) {
+    if (next == SumCheckFinisher::Next::ApartStep) {
+      next = finisher.apartStep();
+      continue;
+    }
+    next = finisher.guiStep(table, marks, &past);
+    ++guiSteps;
+    // Every few steps the rows are turned round, as a sort would, and a row of another scan
+    // with a listed path but another digest is added: neither may change a verdict.
+    if (guiSteps % 3 == 0) {
+      std::vector<std::int32_t> reversed(static_cast<std::size_t>(table.rowCount()));
+      for (std::int32_t row = 0; row < table.rowCount(); ++row) {
+        reversed[static_cast<std::size_t>(row)] = table.rowCount() - 1 - row;
+      }
+      table.reorderRows(reversed);
+      const RowKey later = table.appendKeyedRow().key;
+      table.setKeyedCellText(later, columnIndex(ResultColumn::Path), plan->targets[1].path);
+      table.setKeyedCellText(later, columnIndex(ResultColumn::Md5), std::string(32, '0'));
+    }
+  }
+  EXPECT_GT(guiSteps, 10) << "each step cut short by its budget";
+  EXPECT_EQ(sumCheckSummaryText(finisher.summary()), sumCheckSummaryText(expected));
+  std::map<std::pair<Text, Text>, int> verdicts;
+  for (std::int32_t row = 0; row < table.rowCount(); ++row) {
+    const Text verdict = marks.verdictCell(table.rowKey(row));
+    if (!verdict.empty()) {
+      ++verdicts[{table.cellText(row, columnIndex(ResultColumn::Path)), verdict}];
+    }
+  }
+  EXPECT_EQ(verdicts, expectedVerdicts);
+
+  // A plan told to stop ends with words, not a part of the list.
+  const Expected<SumCheckPlan> stopped =
+      planSumFileCheck(dir.pathOf("list"), [](std::int32_t, std::int32_t) { return false; });
+  ASSERT_FALSE(stopped.has_value());
+  EXPECT_EQ(stopped.error().reason, "列表已清空，校验 " + dir.pathOf("list") + " 没有完成");
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 //   tessvar_gui_driver heartbeat DIR                scans, sorts, copies and clears every file
 //                                                   under DIR, with the GUI thread's longest
 //                                                   stall and the peak memory of each step
+//   tessvar_gui_driver verify SUMFILE               verifies SUMFILE (校验文件…) through the
+//                                                   window, with the GUI thread's longest
+//                                                   stall and the peak memory
 //   tessvar_gui_driver fingerprints OUTDIR SUMFILE SAVED FILE...
 //                                                   pictures of the fingerprint commands in
 //                                                   OUTDIR: FILEs scanned and the first one's
@@ -268,6 +271,29 @@ void heartbeatRun(MainWindow& window, const std::string& folder) {
   report("clear", timer, heart);
 }
 
+// Verifies `sumFile` through the window until its summary box shows, with the heartbeat on.
+void verifyHeartbeatRun(MainWindow& window, const std::string& sumFile) {
+  Heartbeat heart;
+  QElapsedTimer timer;
+  QString summary;
+  QTimer dismiss;
+  QObject::connect(&dismiss, &QTimer::timeout, [&summary] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      summary = box->text();
+      box->accept();
+    }
+  });
+  dismiss.start(50);
+  timer.start();
+  heart.restart();
+  window.verifySumFile(sumFile);
+  spinUntil([&] { return !summary.isEmpty(); });
+  window.table().settle();
+  report("verify", timer, heart);
+  std::printf("%d rows; %s\n", window.table().rowCount(), summary.toLocal8Bit().constData());
+  std::fflush(stdout);
+}
+
 // Lets the window paint for a moment.
 void settle(int ms = 300) {
   QEventLoop loop;
@@ -383,7 +409,7 @@ int main(int argc, char** argv) {
     std::fprintf(
         stderr,
         "usage: %s screenshot OUT.png FILE... | bench DIR RUNS | textview ROWS | heartbeat DIR | "
-        "fingerprints OUTDIR SUMFILE SAVED FILE...\n",
+        "verify SUMFILE | fingerprints OUTDIR SUMFILE SAVED FILE...\n",
         argv[0]);
     return 2;
   }
@@ -404,6 +430,8 @@ int main(int argc, char** argv) {
         benchRoundTrips(bridge, std::stoi(args[0]));
       } else if (mode == "heartbeat") {
         heartbeatRun(window, args[0]);
+      } else if (mode == "verify") {
+        verifyHeartbeatRun(window, args[0]);
       } else if (mode == "fingerprints" && args.size() >= 4) {
         fingerprintPictures(window, QString::fromStdString(args[0]), args[1],
                             QString::fromStdString(args[2]),
