@@ -18,24 +18,10 @@
 namespace tessvar {
 namespace {
 
-std::string readWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 struct stat factsOf(const std::string& path, bool followLink = true) {
   struct stat facts {};
   EXPECT_EQ((followLink ? ::stat : ::lstat)(path.c_str(), &facts), 0) << path;
   return facts;
-}
-
-std::vector<std::string> entriesOf(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 TEST(ReplaceFileWholeTest, TheReplacedFileKeepsItsModeAndOwner) {
@@ -51,14 +37,14 @@ TEST(ReplaceFileWholeTest, TheReplacedFileKeepsItsModeAndOwner) {
 
     ASSERT_TRUE(replaceFileWhole(list, "new text\n").has_value());
     const struct stat facts = factsOf(list);
-    EXPECT_EQ(readWhole(list), "new text\n");
+    EXPECT_EQ(testing::readWholeFile(list), "new text\n");
     EXPECT_EQ(facts.st_mode & 07777, mode) << std::oct << mode;
     if (root) {
       EXPECT_EQ(facts.st_uid, 4321u);
       EXPECT_EQ(facts.st_gid, 8765u);
     }
     EXPECT_NE(facts.st_ino, oldInode) << "an unshared file is replaced by a rename";
-    EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"list.md5"});
+    EXPECT_EQ(testing::namesIn(dir.path()), std::vector<std::string>{"list.md5"});
   }
 }
 
@@ -85,9 +71,10 @@ TEST(ReplaceFileWholeTest, ALinkStaysALinkAndItsTargetTakesTheText) {
 
     ASSERT_TRUE(replaceFileWhole(list, "new text\n").has_value()) << c.what;
     EXPECT_TRUE(S_ISLNK(factsOf(list, false).st_mode)) << c.what;
-    EXPECT_EQ(readWhole(real), "new text\n") << c.what;
+    EXPECT_EQ(testing::readWholeFile(real), "new text\n") << c.what;
     EXPECT_EQ(factsOf(real).st_mode & 07777, 0600u) << c.what;
-    EXPECT_EQ(entriesOf(dir.path() / "sums"), (std::vector<std::string>{"hop.md5", "real.md5"}))
+    EXPECT_EQ(testing::namesIn(dir.path() / "sums"),
+              (std::vector<std::string>{"hop.md5", "real.md5"}))
         << c.what;
   }
 }
@@ -98,7 +85,7 @@ TEST(ReplaceFileWholeTest, ADanglingLinkGetsItsTargetAndALoopIsRefused) {
   ASSERT_EQ(::symlink("made.md5", dangling.c_str()), 0);
   ASSERT_TRUE(replaceFileWhole(dangling, "text\n").has_value());
   EXPECT_TRUE(S_ISLNK(factsOf(dangling, false).st_mode));
-  EXPECT_EQ(readWhole(dir.pathOf("made.md5")), "text\n");
+  EXPECT_EQ(testing::readWholeFile(dir.pathOf("made.md5")), "text\n");
 
   const std::string loop = dir.pathOf("loop.md5");
   ASSERT_EQ(::symlink("loop.md5", loop.c_str()), 0);
@@ -118,14 +105,14 @@ TEST(ReplaceFileWholeTest, AHardLinkedFileKeepsItsNames) {
 
   for (const std::string& text : {std::string("short\n"), std::string(200000, 'x') + "\n"}) {
     ASSERT_TRUE(replaceFileWhole(other, text).has_value());
-    EXPECT_EQ(readWhole(list), text);
-    EXPECT_EQ(readWhole(other), text);
+    EXPECT_EQ(testing::readWholeFile(list), text);
+    EXPECT_EQ(testing::readWholeFile(other), text);
     const struct stat facts = factsOf(list);
     EXPECT_EQ(facts.st_ino, inode);
     EXPECT_EQ(facts.st_nlink, 2u);
     EXPECT_EQ(facts.st_mode & 07777, 0600u);
   }
-  EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"list.md5", "other name.md5"}));
+  EXPECT_EQ(testing::namesIn(dir.path()), (std::vector<std::string>{"list.md5", "other name.md5"}));
 }
 
 // A file-size limit makes the write fail part way, as a full disk would.
@@ -159,8 +146,8 @@ TEST(ReplaceFileWholeTest, AFailedReplacementLeavesTheOldTextWhole) {
       written = replaceFileWhole(list, newText);
     }
     EXPECT_FALSE(written.has_value()) << "hard-linked: " << hardLinked;
-    EXPECT_EQ(readWhole(list), oldText) << "hard-linked: " << hardLinked;
-    EXPECT_EQ(entriesOf(dir.path()).size(), hardLinked ? 2u : 1u)
+    EXPECT_EQ(testing::readWholeFile(list), oldText) << "hard-linked: " << hardLinked;
+    EXPECT_EQ(testing::namesIn(dir.path()).size(), hardLinked ? 2u : 1u)
         << "no part is left beside the list";
   }
 }

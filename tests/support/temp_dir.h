@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tessvar::testing {
 
@@ -23,5 +24,11 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// The whole content of the file at `path`; empty when it cannot be read.
+std::string readWholeFile(const std::string& path);
+
+// The names in `folder`, sorted.
+std::vector<std::string> namesIn(const std::filesystem::path& folder);
 
 }  // namespace tessvar::testing

@@ -20,11 +20,6 @@
 namespace tessvar {
 namespace {
 
-std::string readWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::vector<std::int32_t> allRows(const ResultTable& table) {
   std::vector<std::int32_t> rows;
   for (std::int32_t row = 0; row < table.rowCount(); ++row) rows.push_back(row);
@@ -91,7 +86,7 @@ TEST(SumFileWriterTest, WrittenFilesVerifyWithCoreutilsAndWithTheWindowsOwnCheck
     const SumFileText text = sumFileText(table, allRows(table), c.kind, dir.path().string());
     EXPECT_EQ(text.written, static_cast<std::int32_t>(paths.size()));
     ASSERT_TRUE(writeSumFile(sumFile, text.text).has_value());
-    EXPECT_EQ(readWhole(sumFile), text.text);
+    EXPECT_EQ(testing::readWholeFile(sumFile), text.text);
     EXPECT_EQ(text.text.find('\r'), std::string::npos);
     const std::string command = "cd " + quoted(dir.path().string()) + " && " + c.tool +
                                 " --check --strict --quiet " + quoted(sumFile) + " >/dev/null 2>&1";
@@ -114,15 +109,6 @@ TEST(SumFileWriterTest, WrittenFilesVerifyWithCoreutilsAndWithTheWindowsOwnCheck
   EXPECT_NE(std::system(command.c_str()), 0);
 }
 
-std::vector<std::string> entriesOf(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST(SumFileWriterTest, AFailedWriteLeavesNoFileAndTheOldOneAsItWas) {
   testing::TempDir dir;
   EXPECT_FALSE(writeSumFile(dir.pathOf("no folder/list.md5"), "x\n").has_value());
@@ -133,13 +119,13 @@ TEST(SumFileWriterTest, AFailedWriteLeavesNoFileAndTheOldOneAsItWas) {
   const Expected<void> overFolder = writeSumFile(dir.pathOf("taken.md5"), "x\n");
   EXPECT_FALSE(overFolder.has_value());
   EXPECT_FALSE(overFolder.error().reason.empty());
-  EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"taken.md5"});
+  EXPECT_EQ(testing::namesIn(dir.path()), std::vector<std::string>{"taken.md5"});
 
   // Replacing an existing file gives the new text whole.
   const std::string old = dir.writeFile("list.md5", "old\n");
   ASSERT_TRUE(writeSumFile(old, "new text\n").has_value());
-  EXPECT_EQ(readWhole(old), "new text\n");
-  EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"list.md5", "taken.md5"}));
+  EXPECT_EQ(testing::readWholeFile(old), "new text\n");
+  EXPECT_EQ(testing::namesIn(dir.path()), (std::vector<std::string>{"list.md5", "taken.md5"}));
 
   // A folder no one may write to.
   std::filesystem::create_directories(dir.path() / "locked");
@@ -148,7 +134,7 @@ TEST(SumFileWriterTest, AFailedWriteLeavesNoFileAndTheOldOneAsItWas) {
     GTEST_LOG_(INFO) << "running as a user who writes anywhere: the read-only folder is not tried";
   } else {
     EXPECT_FALSE(writeSumFile(dir.pathOf("locked/list.md5"), "x\n").has_value());
-    EXPECT_TRUE(entriesOf(dir.path() / "locked").empty());
+    EXPECT_TRUE(testing::namesIn(dir.path() / "locked").empty());
   }
   ::chmod(dir.pathOf("locked").c_str(), 0755);
 }
