@@ -101,10 +101,16 @@ void ScanLauncher::launch(TextList paths) {
     if (const std::shared_ptr<ScanLauncher*> launcher = self.lock()) (*launcher)->scanThreadDone();
   };
   try {
-    std::thread(runScanThread, std::ref(queue_), ports_, boxRoad_, runningHooks_.openFailure,
-                std::move(paths), std::move(done))
-        .detach();
+    scanThreadsRunning_->fetch_add(1, std::memory_order_relaxed);
+    std::thread([&queue = queue_, ports = ports_, boxRoad = boxRoad_,
+                 openFailure = runningHooks_.openFailure, paths = std::move(paths),
+                 done = std::move(done), running = scanThreadsRunning_]() mutable {
+      runScanThread(queue, ports, boxRoad, openFailure, paths, std::move(done));
+      // After the thread's last touch of the queue.
+      running->fetch_sub(1, std::memory_order_release);
+    }).detach();
   } catch (const std::system_error&) {
+    scanThreadsRunning_->fetch_sub(1, std::memory_order_relaxed);
     closeProgress();
     showMessageBox(ports_.boxes, uiText(UiText::ScanThreadFailed), BoxIcon::Error,
                    uiText(UiText::TitleHint));

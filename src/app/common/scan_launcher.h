@@ -2,6 +2,7 @@
 // startScanJob: hands a path list to a scan thread, one scan at a time, later ones queued. Both
 // desktop programs launch scans so; each fills in the few platform steps.
 
+#include <atomic>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -74,6 +75,10 @@ class ScanLauncher {
   bool idle() const { return turns_.idle(); }
   // Scans waiting behind the running one. GUI thread.
   std::size_t waitingCount() const { return turns_.waitingCount(); }
+  // True once every scan thread started has returned, past its last request: a scan is over
+  // for the launcher (idle) a moment before its thread is, and what the thread still touches
+  // must outlive it. Any thread.
+  bool scanThreadsGone() const { return scanThreadsRunning_->load(std::memory_order_acquire) == 0; }
 
  protected:
   // The platform steps, each on the GUI thread.
@@ -105,6 +110,8 @@ class ScanLauncher {
   // Held only here: a finished scan thread's note reaches the launcher while this lives. Made,
   // read and dropped on the GUI thread; the scan threads only copy their weak share.
   std::shared_ptr<ScanLauncher*> self_;
+  // Scan threads that have not returned yet; shared with them, so it outlives the launcher.
+  std::shared_ptr<std::atomic<int>> scanThreadsRunning_ = std::make_shared<std::atomic<int>>(0);
 };
 
 }  // namespace tessvar

@@ -402,7 +402,8 @@ TEST(FingerprintToolsTest, AFileThatCannotBeOpenedOnceTheScanStartsIsOneVerdictN
     };
     launcher.startScanJob(std::move(toScan), std::move(hooks));
     ASSERT_TRUE(f.pumpUntilIdle());
-    ASSERT_TRUE(f.pumpUntil([&] { return launcher.idle(); }));
+    // The queue goes with this case: the scan thread must have left it first.
+    ASSERT_TRUE(f.pumpUntil([&] { return launcher.idle() && launcher.scanThreadsGone(); }));
 
     EXPECT_TRUE(windows.shown.empty()) << "no stop box: " << windows.shown.front();
     EXPECT_EQ(f.shell.status.back(), c.verdict == "缺失"
