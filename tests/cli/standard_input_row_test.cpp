@@ -15,19 +15,8 @@ namespace tessvar::cli {
 namespace {
 
 using testing::oneShotDigest;
+using testing::referenceOf;
 using testing::TempDir;
-
-const EVP_MD* referenceOf(DigestKind kind) {
-  switch (kind) {
-    case DigestKind::md5:
-      return EVP_md5();
-    case DigestKind::sha1:
-      return EVP_sha1();
-    case DigestKind::sha256:
-      break;
-  }
-  return EVP_sha256();
-}
 
 bool asked(const ConsoleOptions& options, DigestKind kind) {
   return kind == DigestKind::md5    ? options.md5

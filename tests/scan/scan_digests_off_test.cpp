@@ -23,6 +23,7 @@ namespace {
 
 using testing::oneShotDigest;
 using testing::RecordingHost;
+using testing::referenceOf;
 using testing::TempDir;
 
 std::string bytesOf(std::int64_t size, char seed) {
@@ -31,18 +32,6 @@ std::string bytesOf(std::int64_t size, char seed) {
     bytes[i] = static_cast<char>(seed + (i * 131 + i / 977) % 251);
   }
   return bytes;
-}
-
-const EVP_MD* referenceOf(DigestKind kind) {
-  switch (kind) {
-    case DigestKind::md5:
-      return EVP_md5();
-    case DigestKind::sha1:
-      return EVP_sha1();
-    case DigestKind::sha256:
-      break;
-  }
-  return EVP_sha256();
 }
 
 // The records a scan hands on, by path; the boxes may change as the scan reaches a path.

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "digest/digest_kind.h"
+
 namespace tessvar::testing {
 
 // The uppercase hexadecimal digest of `bytes` by `kind` (EVP_md5(), EVP_sha1(), ...). Any thread.
@@ -22,6 +24,19 @@ inline std::string oneShotDigest(const EVP_MD* kind, const std::string& bytes) {
     hex += pair;
   }
   return hex;
+}
+
+// libcrypto's digest of `kind`, for oneShotDigest. Any thread.
+inline const EVP_MD* referenceOf(DigestKind kind) {
+  switch (kind) {
+    case DigestKind::md5:
+      return EVP_md5();
+    case DigestKind::sha1:
+      return EVP_sha1();
+    case DigestKind::sha256:
+      break;
+  }
+  return EVP_sha256();
 }
 
 }  // namespace tessvar::testing
